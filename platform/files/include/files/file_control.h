@@ -12,33 +12,33 @@
 #include <memory>
 #include <string_view>
 
-#include "cics/api.h"
+#include "cics/file_commands.h"
 
 namespace files {
 
 class FileManager;
 
-class TaskFiles {
+class TaskFiles final : public cics::FileCommands {
  public:
   explicit TaskFiles(FileManager& manager);
   ~TaskFiles();
   TaskFiles(const TaskFiles&) = delete;
   TaskFiles& operator=(const TaskFiles&) = delete;
 
-  cics::Resp read(const cics::ReadOptions&);
-  cics::Resp write(const cics::WriteOptions&);
-  cics::Resp rewrite(const cics::RewriteOptions&);
-  cics::Resp erase(const cics::DeleteOptions&);
-  cics::Resp unlock(std::string_view file);
-  cics::Resp startbr(const cics::StartbrOptions&);
-  cics::Resp readnext(const cics::ReadnextOptions&);
-  cics::Resp readprev(const cics::ReadnextOptions&);
-  cics::Resp resetbr(const cics::ResetbrOptions&);
-  cics::Resp endbr(std::string_view file, int reqid);
-  cics::Resp inquireFile(std::string_view file);
+  cics::Resp read(const cics::ReadOptions&) override;
+  cics::Resp write(const cics::WriteOptions&) override;
+  cics::Resp rewrite(const cics::RewriteOptions&) override;
+  cics::Resp erase(const cics::DeleteOptions&) override;
+  cics::Resp unlock(std::string_view file) override;
+  cics::Resp startbr(const cics::StartbrOptions&) override;
+  cics::Resp readnext(const cics::ReadnextOptions&) override;
+  cics::Resp readprev(const cics::ReadnextOptions&) override;
+  cics::Resp resetbr(const cics::ResetbrOptions&) override;
+  cics::Resp endbr(std::string_view file, int reqid) override;
+  cics::Resp inquireFile(std::string_view file) override;
 
-  void commit();   // SYNCPOINT and normal task end: keeps the changes, releases the locks
-  void backout();  // abend: undoes every change of the unit of work, releases the locks
+  void commit() override;
+  void backout() override;
 
  private:
   struct State;
