@@ -38,7 +38,7 @@ Rendering renderMap(const MapDef& map, const cics::SendMapOptions& options) {
   Rendering r;
   Outbound& out = r.write;
   out.erase = options.erase;
-  out.freekb = options.freekb;
+  out.freekb = options.freekb || map.freekb;
   out.alarm = options.alarm;
   out.print = options.print;
   out.rows = map.rows;

@@ -30,8 +30,7 @@ const OutField& fieldAt(const Outbound& out, int dataPosition) {
 
 TEST(SendMap, NullSymbolicMapSendsEveryFieldAsTheMapDefinesIt) {
   const SymbolicMap symbolic(kMap);
-  const Outbound out = send(symbolic, {.erase = true, .freekb = true, .alarm = true});
-  EXPECT_TRUE(out.erase && out.freekb && out.alarm && !out.print);
+  const Outbound out = send(symbolic);
   ASSERT_EQ(out.fields.size(), std::size(testing::kFields));
   for (const FieldDef& f : testing::kFields) {
     const OutField& o = fieldAt(out, f.position);
@@ -42,6 +41,30 @@ TEST(SendMap, NullSymbolicMapSendsEveryFieldAsTheMapDefinesIt) {
   screen.apply(out);
   EXPECT_EQ(screen.text(0, 30, 13), "R E C L E N S");
   EXPECT_EQ(screen.text(5, 24, 4), "0000");
+}
+
+TEST(SendMap, ControlBits) {
+  static constexpr MapDef kLocking{"LOCKING", testing::kFields, kRows, kColumns, false};
+  const SymbolicMap symbolic(kMap);
+  struct Case {
+    const MapDef& map;
+    cics::SendMapOptions options;
+    bool erase, freekb, alarm, print;
+  };
+  const Case cases[] = {
+      {kMap, {.erase = true}, true, true, false, false},  // the map frees the keyboard
+      {kLocking, {}, false, false, false, false},
+      {kLocking, {.freekb = true, .alarm = true, .print = true}, false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    cics::SendMapOptions options = c.options;
+    options.from = symbolic.bytes();
+    const Outbound out = renderMap(c.map, options).write;
+    EXPECT_EQ(out.erase, c.erase);
+    EXPECT_EQ(out.freekb, c.freekb);
+    EXPECT_EQ(out.alarm, c.alarm);
+    EXPECT_EQ(out.print, c.print);
+  }
 }
 
 TEST(SendMap, SymbolicAttributeAndDataOverrideTheMapsOwn) {

@@ -47,6 +47,9 @@ struct MapDef {
   std::span<const FieldDef> fields;
   int rows = kRows;           // printer maps may be larger (e.g. 22 lines of 131); their
   int columns = kColumns;     // positions count rows of `columns`: bms::at(row, column, 131)
+  // The map's own control: its screen unlocks the keyboard whether or not the SEND MAP
+  // says FREEKB, so that the user can type on every screen the programs send.
+  bool freekb = true;
 };
 
 struct MapsetDef {
