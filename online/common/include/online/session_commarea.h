@@ -169,6 +169,21 @@ struct SessionCommarea {
   // 'K' print the record by key, 'R' by relative record number, ' ' the layout alone.
   static constexpr Field kPrintKind{"printKind", 1576, 1, Rep::Text};
 
+  // ---- record list: the queue item shown on each list slot (1641 to 1688) -------------
+  // A line in character mode, a triple in hexadecimal mode; 0 for an empty slot. Rebuilt
+  // by every page build, so that PF1, PF7 / PF8 by the cursor and PF11 act on the record
+  // the user sees even when a page skipped a saved item that no longer qualifies.
+  static constexpr int kListSlots = 16;
+  static constexpr Field kListSlotItem[kListSlots] = {
+      {"listSlotItem1", 1641, 3, Rep::Packed},  {"listSlotItem2", 1644, 3, Rep::Packed},
+      {"listSlotItem3", 1647, 3, Rep::Packed},  {"listSlotItem4", 1650, 3, Rep::Packed},
+      {"listSlotItem5", 1653, 3, Rep::Packed},  {"listSlotItem6", 1656, 3, Rep::Packed},
+      {"listSlotItem7", 1659, 3, Rep::Packed},  {"listSlotItem8", 1662, 3, Rep::Packed},
+      {"listSlotItem9", 1665, 3, Rep::Packed},  {"listSlotItem10", 1668, 3, Rep::Packed},
+      {"listSlotItem11", 1671, 3, Rep::Packed}, {"listSlotItem12", 1674, 3, Rep::Packed},
+      {"listSlotItem13", 1677, 3, Rep::Packed}, {"listSlotItem14", 1680, 3, Rep::Packed},
+      {"listSlotItem15", 1683, 3, Rep::Packed}, {"listSlotItem16", 1686, 3, Rep::Packed}};
+
   // ---- selection texts (1880 to 1999) ------------------------------------------------
   // Condition strings as typed, leading blanks removed, shown again after the list.
   static constexpr Field kSelectionText[3] = {{"selectionText1", 1880, 40, Rep::Text},
@@ -197,6 +212,10 @@ struct SessionCommarea {
       kPrintTerminal, kListCountText, kCallerProgram, kStartRecordNumber, kRecordItem, kRecordLength,
       kDisplayMode, kFirstByteViewed, kLastByteViewed, kSavedCursor, kUpdateState,
       kLayoutName, kLastResp, kPrintKind,
+      kListSlotItem[0], kListSlotItem[1], kListSlotItem[2], kListSlotItem[3],
+      kListSlotItem[4], kListSlotItem[5], kListSlotItem[6], kListSlotItem[7],
+      kListSlotItem[8], kListSlotItem[9], kListSlotItem[10], kListSlotItem[11],
+      kListSlotItem[12], kListSlotItem[13], kListSlotItem[14], kListSlotItem[15],
       kSelectionText[0], kSelectionText[1], kSelectionText[2]};
 };
 
