@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "eci/server_runner.h"
 #include "server/server.h"
 
 namespace {
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
   log("reclens-server started: work " + args.work.string() + ", programs " + args.programs.string());
 
   // Listeners (TN3270, external call) start here, on `server`.
+  const eci::ServerListener externalCalls =
+      eci::startServerListener(server, args.work, [&log](std::string_view line) { log(line); });
 
   int received = 0;
   sigwait(&stopSignals, &received);
