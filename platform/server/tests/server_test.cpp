@@ -10,7 +10,7 @@ namespace {
 class TerminalScenario : public ::testing::Test {
  protected:
   TerminalScenario() : ts_(countingFiles(counts_)) {
-    for (const char* transid : {"TEIB", "TCNV", "TXCT", "TMIS", "TLNK", "TABN", "TSTR"})
+    for (const char* transid : {"TEIB", "TCNV", "TXCT", "TMIS", "TLNK", "TABN", "TSTR", "TMAP"})
       server().defineTransaction(transid, "TSTPGMA");
     server().defineTransaction("TPRT", "TSTPGMB");
   }
@@ -87,6 +87,24 @@ TEST_F(TerminalScenario, StartRunsOnTheOtherTerminalAfterTheStartingTaskEnded) {
   EXPECT_EQ(trimRight(t.line(0)), "START=0 BADTERM=11 BADTRAN=28");
   EXPECT_EQ(trimRight(printer.line(0)),
             "B STARTCODE=SD RETRIEVE=0 DATA=PRINT-DATA AGAIN=20 LOG=A ENDING");
+}
+
+TEST_F(TerminalScenario, SendMapAndReceiveMapKeepTheFieldRules) {
+  ScriptedTerminal t(server(), "T001");
+  startTransaction(t, "TMAP");
+  EXPECT_EQ(trimRight(t.line(0)), " TEST MAP");
+  EXPECT_EQ(t.cursor(), 3 * 80 + 10);
+
+  t.press(cics::aid::kEnter);  // nothing typed: MAPFAIL, the map as it was
+  EXPECT_EQ(trimRight(t.line(5)), " RESP=36 NAME=~~~~~~~~/0 COUNT=~~~~~/0");
+
+  EXPECT_FALSE(t.typeAt(0, 1, "X")) << "a constant is protected";
+  EXPECT_FALSE(t.typeAt(3, 10, "12A")) << "a numeric field takes digits";
+  EXPECT_TRUE(t.typeAt(2, 10, "alice"));
+  t.press(cics::aid::kEnter);
+  EXPECT_EQ(trimRight(t.line(5)), " RESP=0 NAME=alice   /5 COUNT=~~~~~/0");
+  EXPECT_EQ(trimRight(t.line(2)), "          alice");
+  EXPECT_EQ(t.attributeAt(2, 12), 'I');
 }
 
 TEST_F(TerminalScenario, UnknownTransactionIsReportedWithoutATask) {
