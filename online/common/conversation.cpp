@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
+#include "formats/control_file.h"
 #include "online/screen_header.h"
 
 namespace online {
-namespace {
-
-constexpr std::string_view kControlFile = "RLFILE";
-
-}  // namespace
 
 std::string terminalQueueName(const cics::Eib& eib, std::string_view prefix) {
   return std::string(prefix.substr(0, 4)) + std::string(eib.terminalId());
@@ -29,12 +26,12 @@ void sendMessageText(cics::Api& cics, std::string_view text, bool print) {
 }
 
 cics::Resp readControlRecord(cics::Api& cics, std::span<char> record, cics::KeyMatch match) {
-  if (record.size() < static_cast<std::size_t>(kControlRecordLength)) return cics::Resp::LengErr;
-  int length = kControlRecordLength;
-  return cics.read({.file = kControlFile,
-                    .into = record.first(kControlRecordLength),
+  if (record.size() < static_cast<std::size_t>(formats::kControlRecordLength)) return cics::Resp::LengErr;
+  int length = formats::kControlRecordLength;
+  return cics.read({.file = formats::kControlFileName,
+                    .into = record.first(formats::kControlRecordLength),
                     .length = &length,
-                    .ridfld = record.first(kControlKeyLength),
+                    .ridfld = record.first(formats::kControlKeyLength),
                     .match = match});
 }
 
@@ -71,12 +68,17 @@ void Conversation::sendMessageText(std::string_view text) {
   online::sendMessageText(cics, text);
 }
 
+// RETURN never comes back; the compiler does not carry that through the virtual call.
 void Conversation::continueConversation() {
   cics.returnTo({.transid = program.transid, .commarea = commarea.front(program.returnLength),
                  .length = program.returnLength});
+  std::abort();
 }
 
-void Conversation::endTask() { cics.returnTo({}); }
+void Conversation::endTask() {
+  cics.returnTo({});
+  std::abort();
+}
 
 void Conversation::sendAndContinue() {
   sendScreen();

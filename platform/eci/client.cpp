@@ -240,7 +240,7 @@ std::filesystem::path serverSocket() {
   if (const char* socket = std::getenv("RECLENS_ECI_SOCKET"); socket && *socket) return socket;
   if (const char* work = std::getenv("RECLENS_WORK_DIR"); work && *work)
     return std::filesystem::path(work) / wire::kSocketName;
-  return std::filesystem::path("work") / wire::kSocketName;
+  return std::filesystem::path("reclens-work") / wire::kSocketName;
 }
 
 }  // namespace eci

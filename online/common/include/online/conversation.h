@@ -76,8 +76,6 @@ void sendMessageText(cics::Api& cics, std::string_view text, bool print = false)
 // ReadControlRecord: READ RLFILE INTO the 150-byte record whose first 25 bytes hold the
 // key; the record found replaces it. The caller tests the response (and, after GTEQ, the
 // key found).
-inline constexpr int kControlRecordLength = 150;
-inline constexpr int kControlKeyLength = 25;
 cics::Resp readControlRecord(cics::Api& cics, std::span<char> record,
                              cics::KeyMatch match = cics::KeyMatch::Equal);
 

@@ -25,7 +25,7 @@ bool setCommarea(std::span<char> block, std::span<char> commarea);
 std::int16_t externalCall(std::span<char> block);
 
 // Where the server listens: RECLENS_ECI_SOCKET, else eci.sock in RECLENS_WORK_DIR, else in
-// the current directory's "work" folder.
+// the server's default work directory, reclens-work.
 std::filesystem::path serverSocket();
 
 }  // namespace eci
