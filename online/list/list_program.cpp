@@ -183,7 +183,10 @@ FileFigures RecordList::fileFigures() const {
   f.keyLength = static_cast<int>(std::clamp<std::int64_t>(keyLength, 1, kMaxKeyLength));
   f.keyPosition = static_cast<int>(std::clamp<std::int64_t>(num(SC::kKeyPosition), 1, kMaxRecordLength));
   f.maxRecordLength = static_cast<int>(std::clamp<std::int64_t>(num(SC::kMaxRecordLength), 1, kMaxRecordLength));
-  f.startRecordNumber = static_cast<int>(keyLength);
+  // The relative-record selection screen passes all five digits of the start number in a
+  // field of its own; keyLength keeps only the last three.
+  const auto startNumber = c_->commarea.number(SC::kStartRecordNumber);
+  f.startRecordNumber = static_cast<int>(startNumber ? *startNumber : keyLength);
   return f;
 }
 
