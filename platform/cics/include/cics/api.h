@@ -10,6 +10,9 @@
 // returned value; issued "without either" means it passes it to raise(), which turns any
 // response but NORMAL into the exception Condition. A Condition the program does not catch
 // abends the task. RETURN, a successful XCTL and ABEND end the program: they never return.
+//
+// A LENGTH of 0 on an area the command sends (COMMAREA, FROM) means the whole area; a
+// LENGTH beyond the area, or negative, answers LENGERR.
 #pragma once
 
 #include <cstdint>
@@ -237,6 +240,7 @@ class Api {
   // interval control
   [[nodiscard]] virtual Resp asktime() = 0;  // refreshes EIBDATE and EIBTIME
   [[nodiscard]] virtual Resp start(const StartOptions&) = 0;
+  // NOTFND: the task was not started with data; ENDFILE: its data was retrieved already.
   [[nodiscard]] virtual Resp retrieve(const RetrieveOptions&) = 0;
   // ASSIGN STARTCODE: "TD" started at a terminal, "SD" STARTed with data, "S" without,
   // "D" an external call.
