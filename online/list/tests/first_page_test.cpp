@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "list_fixture.h"
+#include "locator_queue.h"
 
 namespace recordlist::testing {
 namespace {
@@ -45,6 +46,7 @@ void recordViewStandIn(cics::Api& cics) {
     cics::raise(cics.sendText({.from = text, .length = static_cast<int>(text.size()), .erase = true}));
     cics.returnTo({.transid = Relative ? "TVWE" : "TVW3", .commarea = area, .length = 2000});
   }
+  if (cics.eib().eibaid == aid::kClear) cics.returnTo({});
   cics.eib().eibaid = aid::kPf3;
   (void)cics.xctl({.program = list, .commarea = area, .length = 2000});
   cics.abend("TVWX");
@@ -91,7 +93,8 @@ TEST_F(FirstPage, ShowsSixteenRecordsWithTheHeaderFigures) {
 
 TEST_F(FirstPage, RelativeRecordsShowTheirNumbersAndTheRecordLength) {
   enterList(relativeArea(), true);
-  EXPECT_EQ(trimRight(listLine(0)), "000010NAME-1abcdefghijklmnopqrstu");
+  // Bytes beyond a stored record are binary zeros and show as '.'.
+  EXPECT_EQ(trimRight(listLine(0)), "000010NAME-1mnopqrstuvwxyzabcd..........");
   EXPECT_EQ(figure(0), "    1");
   EXPECT_EQ(figure(15), "   16");
   EXPECT_EQ(header(4, 35, 5), "   40");  // record length
@@ -242,7 +245,7 @@ TEST_F(FirstPage, Pf1HandsTheLineUnderTheCursorToTheRecordView) {
       std::lock_guard lock(view().mutex);
       EXPECT_EQ(view().program, relative ? "RLENSE" : "RLENS3");
       if (relative)
-        EXPECT_EQ(view().item, std::string("\x00\x00\x00\x00", 4) + static_cast<char>(c.item * 16 + 15));
+        EXPECT_EQ(view().item, relativeItem(c.item));
       else
         EXPECT_EQ(view().item, sampleRecords(40)[static_cast<std::size_t>(c.item - 1)].substr(0, 6));
     }

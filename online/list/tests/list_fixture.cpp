@@ -125,7 +125,9 @@ void ListTest::enterList(const online::SessionCommareaCopy& area, bool relative)
     starter().program = relative ? "RLENSD" : "RLENS2";
     starter().area.assign(area.bytes().begin(), area.bytes().end());
   }
-  t_.clear();
+  // A CLEAR leaves a list or view still in conversation (and may show the text of the
+  // program it went to); the screen is clean once no conversation is pending.
+  for (int i = 0; i < 3 && (i == 0 || !server::testing::trimRight(t_.screenText()).empty()); ++i) t_.clear();
   t_.type(kStarterTransaction);
   t_.press(aid::kEnter);
 }
