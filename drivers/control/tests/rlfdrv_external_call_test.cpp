@@ -63,7 +63,12 @@ class Client {
         "RECLENS_ECI_SETTINGS=" + (socket.parent_path() / "no-client-settings").string(),
         std::string("RECLENS_ECI_USERID=") + kUser,
         std::string("RECLENS_ECI_PASSWORD=") + kPassword};
-    for (const std::string& e : extraEnvironment) environment.push_back(e);
+    // A later setting of a name replaces the earlier one.
+    for (const std::string& e : extraEnvironment) {
+      const std::string name = e.substr(0, e.find('=') + 1);
+      std::erase_if(environment, [&](const std::string& kept) { return kept.starts_with(name); });
+      environment.push_back(e);
+    }
     for (char** e = environ; *e != nullptr; ++e)
       if (std::string_view(*e).starts_with("ASAN_") || std::string_view(*e).starts_with("UBSAN_"))
         environment.emplace_back(*e);
@@ -245,7 +250,7 @@ TEST_F(RlfdrvExternalCall, RequestsOfOneRunFormOneUnitOfWorkCommittedByTheClosin
   };
   for (const Step& step : steps) EXPECT_EQ(client.call(step.line), step.answer) << step.line;
 
-  // Nothing of the run is committed before its closing call repeats the last request.
+  // The closing call repeats the last request and commits the run.
   EXPECT_EQ(client.call("CLOSE"), "rc=0 abend= code=80 len=5000 id=" + kCust1.substr(0, 15) +
                                       " msg=INVALID OPERATION data=");
   EXPECT_EQ(client.finish(), 0);
@@ -278,6 +283,25 @@ TEST_F(RlfdrvExternalCall, ClientKilledHalfWayLeavesTheFileAsItWas) {
   EXPECT_EQ(next.call("READ|" + kCust1 + "| E Y |||").substr(0, 21), "rc=0 abend= code=00 l");
   EXPECT_EQ(next.call("CLOSE").substr(0, 21), "rc=0 abend= code=00 l");
   EXPECT_EQ(next.finish(), 0);
+}
+
+TEST_F(RlfdrvExternalCall, ReadNeverMovesMoreThanTheRecordAreaHolds) {
+  // RLFILE redefined with room for a record longer than the driver's record area.
+  stopServer();
+  world_->define({.name = "RLFILE", .dataSetName = "C:\\RECLENS\\RLFILE.VSM", .keyPosition = 1,
+                  .keyLength = 25, .maxRecordLength = 4000});
+  const std::string longKey = formats::fieldRecordKey("LONG", 1);
+  std::string longRecord = longKey;
+  for (int i = 0; longRecord.size() < 1900; ++i) longRecord += static_cast<char>('A' + i % 26);
+  world_->add("RLFILE", {longRecord});
+  startServer();
+
+  Client client(socket());
+  EXPECT_EQ(client.call("READ|" + longKey + "| E   |||"),
+            "rc=0 abend= code=99 len=1900 id=" + longKey.substr(0, 15) +
+                " msg=FILE ACCESS ERROR FOR FILE LCOLOC data=" + longRecord.substr(0, 1800));
+  EXPECT_EQ(client.call("CLOSE").substr(0, 21), "rc=0 abend= code=99 l");
+  EXPECT_EQ(client.finish(), 0);
 }
 
 TEST_F(RlfdrvExternalCall, FailedCallsEndTheToolWithTheirCodeAndLine) {
