@@ -28,7 +28,8 @@ TEST(Areas, SessionFieldsWhereTheOtherProgramsLookForThem) {
       {SessionCommarea::kKeyLength, 291, 3},       {SessionCommarea::kMaxRecordLength, 304, 5},
       {SessionCommarea::kReturnReason, 310, 2},    {SessionCommarea::kListDisplayMode, 687, 1},
       {SessionCommarea::kPrintTerminal, 688, 8},   {SessionCommarea::kCallerProgram, 701, 8},
-      {SessionCommarea::kRecordItem, 741, 3},      {SessionCommarea::kLayoutName, 758, 8},
+      {SessionCommarea::kStartRecordNumber, 709, 5}, {SessionCommarea::kRecordItem, 741, 3},
+      {SessionCommarea::kLayoutName, 758, 8},
       {SessionCommarea::kLastResp, 1014, 2},       {SessionCommarea::kPrintKind, 1576, 1},
       {SessionCommarea::kSelectionText[2], 1960, 40},
   };

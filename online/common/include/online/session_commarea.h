@@ -143,6 +143,9 @@ struct SessionCommarea {
   static constexpr Field kListCountText{"listCountText", 696, 5, Rep::Text};
   // "RLENS3  " or "RLENSE  ": the record view that entered the layout pick list.
   static constexpr Field kCallerProgram{"callerProgram", 701, 8, Rep::Text};
+  // RLENSC to RLENSD: the start record number in all five digits the screen takes
+  // (keyLength holds only the last three). Blank when another program sent the area.
+  static constexpr Field kStartRecordNumber{"startRecordNumber", 709, 5, Rep::Digits};
   // Record locator queue item of the chosen record (0 = none: print the layout alone); the
   // pick lists keep the chosen entry's number here.
   static constexpr Field kRecordItem{"recordItem", 741, 3, Rep::Packed};
@@ -206,7 +209,7 @@ struct SessionCommarea {
       kConditionOnKey[0], kConditionOnKey[1], kConditionOnKey[2],
       kItemCountShown, kSavedCursorPosition, kFillState, kFirstFillActive, kEndOfFileFlag,
       kLongestRecordLength, kListDisplayMode,
-      kPrintTerminal, kListCountText, kCallerProgram, kRecordItem, kRecordLength,
+      kPrintTerminal, kListCountText, kCallerProgram, kStartRecordNumber, kRecordItem, kRecordLength,
       kDisplayMode, kFirstByteViewed, kLastByteViewed, kSavedCursor, kUpdateState,
       kLayoutName, kLastResp, kPrintKind,
       kListSlotItem[0], kListSlotItem[1], kListSlotItem[2], kListSlotItem[3],
