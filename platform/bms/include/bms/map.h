@@ -26,31 +26,30 @@
 #include <string_view>
 #include <vector>
 
+#include "bms/geometry.h"
+
 namespace bms {
 
-inline constexpr int kRows = 24;
-inline constexpr int kColumns = 80;
-inline constexpr int kScreenSize = kRows * kColumns;
 inline constexpr int kPrefixLength = 12;
 inline constexpr int kFieldHeaderLength = 3;
-
-// Screen position of row, column (both from 0): the position the programs' cursor uses.
-constexpr int at(int row, int column) { return row * kColumns + column; }
 
 struct FieldDef {
   std::string_view name;      // empty: a constant of the map, not in the symbolic map
   int position;               // screen position of the first data byte; the attribute byte
                               // stands one position before it
   int length;
-  char attribute;             // one of the 24 printable attribute characters
+  char attribute;             // one of the 24 printable attribute characters (attributes.h)
   std::string_view initial{};  // initial value (constants: their text)
 };
 
 struct MapDef {
   std::string_view name;
   std::span<const FieldDef> fields;
-  int rows = kRows;           // printer maps may be larger (e.g. 22 lines of 131)
-  int columns = kColumns;
+  int rows = kRows;           // printer maps may be larger (e.g. 22 lines of 131); their
+  int columns = kColumns;     // positions count rows of `columns`: bms::at(row, column, 131)
+  // The map's own control: its screen unlocks the keyboard whether or not the SEND MAP
+  // says FREEKB, so that the user can type on every screen the programs send.
+  bool freekb = true;
 };
 
 struct MapsetDef {

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "bms/geometry.h"
+
 namespace bms {
 
-// A field start: the attribute byte at `position` (row * 80 + column), then the data.
+// A field start: the attribute byte at `position` (row * columns + column), then the data.
 struct OutField {
   int position;          // of the attribute byte
   char attribute;        // one of the 24 printable attribute characters
@@ -27,10 +29,14 @@ struct Outbound {
   bool freekb = false;     // WCC: restore the keyboard
   bool alarm = false;      // WCC: sound the alarm
   bool print = false;      // WCC: start printer (printer terminals)
-  std::vector<OutField> fields;
-  std::optional<int> cursor;  // insert-cursor position
+  std::vector<OutField> fields{};
+  std::optional<int> cursor{};  // insert-cursor position
   // SEND TEXT: plain text laid from position 0 on, without field starts.
-  std::optional<std::string> text;
+  std::optional<std::string> text{};
+  // The screen the write is laid out for: a printer map's page may be larger. An erasing
+  // write to a screen of another size gives it this size.
+  int rows = kRows;
+  int columns = kColumns;
 };
 
 struct InField {
@@ -41,7 +47,7 @@ struct InField {
 struct Inbound {
   std::uint8_t aid = 0;
   int cursor = 0;
-  std::vector<InField> fields;  // empty for CLEAR and the PA keys (short read)
+  std::vector<InField> fields{};  // empty for CLEAR and the PA keys (short read)
 };
 
 }  // namespace bms

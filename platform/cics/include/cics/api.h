@@ -167,11 +167,11 @@ struct RetrieveOptions {
 // ---- terminal control and BMS -------------------------------------------------------
 
 struct SendMapOptions {
-  std::string_view map;
-  std::string_view mapset;
-  ConstBytes from;                 // the symbolic map
+  std::string_view map{};
+  std::string_view mapset{};
+  ConstBytes from{};               // the symbolic map
   int length = 0;
-  std::optional<int> cursor;       // a screen position
+  std::optional<int> cursor{};     // a screen position
   bool cursorSymbolic = false;     // CURSOR without a value: the field whose length is -1
   bool erase = false;
   bool freekb = false;
@@ -182,13 +182,13 @@ struct SendMapOptions {
 };
 
 struct ReceiveMapOptions {
-  std::string_view map;
-  std::string_view mapset;
-  Bytes into;
+  std::string_view map{};
+  std::string_view mapset{};
+  Bytes into{};
 };
 
 struct SendTextOptions {
-  ConstBytes from;
+  ConstBytes from{};
   int length = 0;
   bool erase = false;
   bool freekb = false;
