@@ -117,6 +117,11 @@ void PrinterTerminal::detach(const PrinterSink* sink) {
   if (sink_.get() == sink) sink_.reset();
 }
 
+bool PrinterTerminal::attached() const {
+  std::lock_guard lock(mutex_);
+  return sink_ != nullptr;
+}
+
 std::vector<std::filesystem::path> PrinterTerminal::spoolFiles() const {
   std::lock_guard lock(mutex_);
   return written_;

@@ -41,6 +41,7 @@ class PrinterTerminal : public server::TerminalDevice {
   // A printer session under this name; false when one is attached already.
   bool attach(std::shared_ptr<PrinterSink> sink);
   void detach(const PrinterSink* sink);
+  bool attached() const;
 
   // Spool files written so far, oldest first.
   std::vector<std::filesystem::path> spoolFiles() const;
