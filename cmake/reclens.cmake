@@ -23,3 +23,15 @@ function(reclens_add_test name)
     RECLENS_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# reclens_add_mapset(NAME SOURCES...)
+# Builds the mapset library NAME.DLL into the program directory; its one entry
+# (RECLENS_MAPSET) returns the mapset's definition.
+function(reclens_add_mapset name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".DLL" OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${RECLENS_PROGRAM_DIR})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/platform/bms/include)
+  set_property(GLOBAL APPEND PROPERTY RECLENS_PROGRAMS ${name})
+endfunction()

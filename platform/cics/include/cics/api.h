@@ -10,6 +10,9 @@
 // returned value; issued "without either" means it passes it to raise(), which turns any
 // response but NORMAL into the exception Condition. A Condition the program does not catch
 // abends the task. RETURN, a successful XCTL and ABEND end the program: they never return.
+//
+// A LENGTH of 0 on an area the command sends (COMMAREA, FROM) means the whole area; a
+// LENGTH beyond the area, or negative, answers LENGERR.
 #pragma once
 
 #include <cstdint>
@@ -45,10 +48,10 @@ void raise(Resp r);
 enum class KeyMatch { Equal, Gteq };
 
 struct ReadOptions {
-  std::string_view file;           // FILE / DATASET name, up to 8 characters
-  Bytes into;                      // INTO area
+  std::string_view file{};         // FILE / DATASET name, up to 8 characters
+  Bytes into{};                    // INTO area
   int* length = nullptr;           // LENGTH: in, the most to move; out, the record's length
-  Bytes ridfld;                    // key, or the 4-byte big-endian RRN; receives the key found
+  Bytes ridfld{};                  // key, or the 4-byte big-endian RRN; receives the key found
   int keyLength = 0;               // KEYLENGTH (0 = the file's full key)
   bool generic = false;            // GENERIC: match the first keyLength bytes
   KeyMatch match = KeyMatch::Equal;
@@ -58,23 +61,23 @@ struct ReadOptions {
 };
 
 struct WriteOptions {
-  std::string_view file;
-  ConstBytes from;
+  std::string_view file{};
+  ConstBytes from{};
   int length = 0;                  // LENGTH of the record
-  ConstBytes ridfld;               // key or RRN of the new record
+  ConstBytes ridfld{};             // key or RRN of the new record
   int keyLength = 0;
   bool rrn = false;
 };
 
 struct RewriteOptions {
-  std::string_view file;
-  ConstBytes from;
+  std::string_view file{};
+  ConstBytes from{};
   int length = 0;
 };
 
 struct DeleteOptions {
-  std::string_view file;
-  ConstBytes ridfld;               // empty: delete the record read for update
+  std::string_view file{};
+  ConstBytes ridfld{};             // empty: delete the record read for update
   int keyLength = 0;
   bool generic = false;
   bool rrn = false;
@@ -82,8 +85,8 @@ struct DeleteOptions {
 };
 
 struct StartbrOptions {
-  std::string_view file;
-  ConstBytes ridfld;
+  std::string_view file{};
+  ConstBytes ridfld{};
   int keyLength = 0;
   bool generic = false;
   KeyMatch match = KeyMatch::Gteq;
@@ -92,18 +95,18 @@ struct StartbrOptions {
 };
 
 struct ReadnextOptions {           // READNEXT and READPREV
-  std::string_view file;
-  Bytes into;
+  std::string_view file{};
+  Bytes into{};
   int* length = nullptr;
-  Bytes ridfld;                    // receives the key read; a changed value repositions
+  Bytes ridfld{};                  // receives the key read; a changed value repositions
   int keyLength = 0;
   bool rrn = false;
   int reqid = 0;
 };
 
 struct ResetbrOptions {
-  std::string_view file;
-  ConstBytes ridfld;
+  std::string_view file{};
+  ConstBytes ridfld{};
   int keyLength = 0;
   bool generic = false;
   KeyMatch match = KeyMatch::Gteq;
@@ -114,16 +117,16 @@ struct ResetbrOptions {
 // ---- temporary storage --------------------------------------------------------------
 
 struct WriteqOptions {
-  std::string_view queue;          // up to 8 characters
-  ConstBytes from;
+  std::string_view queue{};        // up to 8 characters
+  ConstBytes from{};
   int length = 0;
   int* item = nullptr;             // out: the item number written; in with rewrite: which item
   bool rewrite = false;
 };
 
 struct ReadqOptions {
-  std::string_view queue;
-  Bytes into;
+  std::string_view queue{};
+  Bytes into{};
   int* length = nullptr;           // in: the most to move; out: the item's length
   int item = 0;                    // ITEM; 0 = NEXT
   int* numitems = nullptr;         // NUMITEMS: out
@@ -132,35 +135,35 @@ struct ReadqOptions {
 // ---- program control ----------------------------------------------------------------
 
 struct LinkOptions {
-  std::string_view program;
-  Bytes commarea;                  // the caller's storage; the linked program may change it
+  std::string_view program{};
+  Bytes commarea{};                // the caller's storage; the linked program may change it
   int length = 0;
 };
 
 struct XctlOptions {
-  std::string_view program;
-  ConstBytes commarea;
+  std::string_view program{};
+  ConstBytes commarea{};
   int length = 0;
 };
 
 struct ReturnOptions {
-  std::string_view transid;        // empty: the conversation ends
-  ConstBytes commarea;
+  std::string_view transid{};      // empty: the conversation ends
+  ConstBytes commarea{};
   int length = 0;
 };
 
 // ---- interval control ---------------------------------------------------------------
 
 struct StartOptions {
-  std::string_view transid;
-  std::string_view termid;         // empty: a task without a terminal
-  ConstBytes from;
+  std::string_view transid{};
+  std::string_view termid{};       // empty: a task without a terminal
+  ConstBytes from{};
   int length = 0;
   int interval = 0;                // hhmmss; the programs start with 0
 };
 
 struct RetrieveOptions {
-  Bytes into;
+  Bytes into{};
   int* length = nullptr;
 };
 

@@ -1,0 +1,248 @@
+#include "conditions.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "online/record_display.h"
+
+namespace recordlist {
+namespace {
+
+constexpr std::string_view kOr = "OR ";
+
+int clampLength(int length) { return std::clamp(length, 0, kConditionValueLength); }
+
+int hexValue(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return 0;
+}
+
+// Unsigned comparison of a and b, the shorter blank-padded to the longer: <0, 0, >0.
+int compareBlankPadded(std::string_view a, std::string_view b) {
+  const std::size_t n = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+    const auto y = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+// Whether `relation` (record side compared with the value: <0, 0, >0) satisfies op.
+// An unknown operator is treated as holding, so that it never rejects a record.
+bool operatorHolds(std::string_view op, int relation) {
+  if (op == "LT") return relation < 0;
+  if (op == "EQ") return relation == 0;
+  if (op == "GT") return relation > 0;
+  if (op == "GE") return relation >= 0;
+  if (op == "LE") return relation <= 0;
+  if (op == "NE") return relation != 0;
+  return true;
+}
+
+// The hexadecimal digits of record positions first..last (1-based); positions the record
+// does not reach give two blanks each.
+std::string recordDigits(std::span<const char> record, int first, int last) {
+  std::string line;
+  for (int p = first; p <= last; ++p) {
+    if (p >= 1 && p <= static_cast<int>(record.size())) {
+      const auto digits = online::byteToHexDigits(record[static_cast<std::size_t>(p - 1)]);
+      line += digits[0];
+      line += digits[1];
+    } else {
+      line += "  ";
+    }
+  }
+  return line;
+}
+
+std::string padded(std::string s, std::size_t width, char pad) {
+  s.resize(width, pad);
+  return s;
+}
+
+void prepareCondition(const ConditionInput& c, int keyPosition, int keyLength, bool keySequenced,
+                      PreparedConditions& p, int n) {
+  const int length = clampLength(c.length);
+  const std::string value = padded(c.value, kConditionValueLength, ' ');
+  std::string hex;
+  if (c.type == 'X') {
+    hex = value.substr(0, static_cast<std::size_t>(length));
+  } else if (c.type == 'C') {
+    for (int i = 0; i < length; ++i) {
+      const auto digits = online::byteToHexDigits(value[static_cast<std::size_t>(i)]);
+      hex += digits[0];
+      hex += digits[1];
+    }
+  }
+  p.hex[n] = padded(hex, kConditionHexLength, ' ');
+
+  if (!keySequenced || c.start != keyPosition || (c.type != 'C' && c.type != 'X')) return;
+  std::string valueBytes;
+  if (c.type == 'C') {
+    valueBytes = value.substr(0, static_cast<std::size_t>(length));
+  } else {
+    for (int i = 0; i + 1 < length; i += 2)  // an odd last digit has no byte of its own
+      valueBytes += static_cast<char>(hexValue(value[static_cast<std::size_t>(i)]) * 16 +
+                                      hexValue(value[static_cast<std::size_t>(i + 1)]));
+  }
+  p.byteCount[n] = std::min(std::max(keyLength, 0), static_cast<int>(valueBytes.size()));
+  p.bytes[n] = padded(valueBytes.substr(0, static_cast<std::size_t>(p.byteCount[n])),
+                      kConditionValueLength, ' ');
+  p.onKey[n] = true;
+}
+
+// Lowest and highest of the key conditions, equal values resolved as the list always has.
+void chooseKeyConditions(PreparedConditions& p) {
+  const auto& b = p.bytes;
+  auto less = [&](int x, int y) { return compareBlankPadded(b[x - 1], b[y - 1]) < 0; };
+  auto lessEq = [&](int x, int y) { return !less(y, x); };
+  const bool k1 = p.onKey[0], k2 = p.onKey[1], k3 = p.onKey[2];
+  auto set = [&](int low, int high) {
+    p.lowKey = low;
+    p.highKey = high;
+  };
+  if (k1 && k2 && k3) {
+    static constexpr int kOrders[6][3] = {{3, 2, 1}, {3, 1, 2}, {1, 3, 2},
+                                          {1, 2, 3}, {2, 3, 1}, {2, 1, 3}};
+    for (const auto& o : kOrders)
+      if (lessEq(o[0], o[1]) && lessEq(o[1], o[2])) return set(o[0], o[2]);
+  } else if (k1 && k2) {
+    less(2, 1) ? set(2, 1) : set(1, 2);
+  } else if (k2 && k3) {
+    less(2, 3) ? set(2, 3) : set(3, 2);
+  } else if (k1 && k3) {
+    less(1, 3) ? set(1, 3) : set(3, 1);
+  } else {
+    for (int n = 1; n <= 3; ++n)
+      if (p.onKey[n - 1]) set(n, n);
+  }
+}
+
+// Key pre-test of one key condition: whether it holds, and whether the keys have passed
+// its value for good.
+struct PretestOutcome {
+  bool holds;
+  bool passed;
+};
+
+PretestOutcome pretestOne(std::string_view op, std::string_view conditionBytes,
+                          std::string_view keyPrefix) {
+  const int c = compareBlankPadded(conditionBytes, keyPrefix);  // condition against key
+  if (op == "LT") return {c > 0, c <= 0};
+  if (op == "EQ") return {c == 0, c < 0};
+  if (op == "GT") return {c < 0, false};
+  if (op == "GE") return {c <= 0, false};
+  if (op == "LE") return {c >= 0, c < 0};
+  if (op == "NE") return {c != 0, false};
+  return {true, false};
+}
+
+}  // namespace
+
+bool Selection::anyPresent() const {
+  return std::any_of(conditions.begin(), conditions.end(),
+                     [](const ConditionInput& c) { return c.present(); });
+}
+
+bool Selection::anyOr() const { return connectors[0] == kOr || connectors[1] == kOr; }
+
+Preparation prepareConditions(const Selection& selection, int keyPosition, int keyLength,
+                              bool keySequenced) {
+  Preparation result;
+  PreparedConditions& p = result.prepared;
+  for (int n = 0; n < 3; ++n) {
+    p.hex[n] = std::string(kConditionHexLength, ' ');
+    p.bytes[n] = std::string(kConditionValueLength, ' ');
+    if (selection.conditions[n].present())
+      prepareCondition(selection.conditions[n], keyPosition, keyLength, keySequenced, p, n);
+  }
+  result.conditionStartKey.assign(kConditionStartKeyLength, '\0');
+  if (keySequenced && selection.anyPresent()) {
+    chooseKeyConditions(p);
+    if (p.lowKey != 0) {
+      const int n = p.lowKey - 1;
+      std::memcpy(result.conditionStartKey.data(), p.bytes[n].data(),
+                  static_cast<std::size_t>(p.byteCount[n]));
+    }
+  }
+  return result;
+}
+
+std::string browseStartKey(std::string_view typedStartKey, const Selection& selection,
+                           const PreparedConditions& prepared, std::string_view conditionStartKey,
+                           int keyLength) {
+  const auto length = static_cast<std::size_t>(std::max(keyLength, 0));
+  if (compareBlankPadded(typedStartKey, "") > 0) return padded(std::string(typedStartKey), length, ' ');
+  if (prepared.lowKey != 0) {
+    const std::string& op = selection.conditions[prepared.lowKey - 1].op;
+    const bool reachableFromValue = op != "LT" && op != "LE" && op != "NE";
+    if (reachableFromValue && !selection.anyOr())
+      return padded(std::string(conditionStartKey), length, ' ');
+  }
+  return std::string(length, '\0');
+}
+
+KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditions& prepared,
+                               std::span<const char> key) {
+  KeyPretest result;
+  auto test = [&](int n, bool mayEnd) {
+    const int i = n - 1;
+    // A key condition with no whole byte (a single hexadecimal digit) says nothing
+    // about the key bytes: only the full test can judge it.
+    if (prepared.byteCount[i] == 0) return;
+    const std::size_t count = std::min(static_cast<std::size_t>(prepared.byteCount[i]), key.size());
+    const std::string_view prefix(key.data(), count);
+    const std::string_view value(prepared.bytes[i].data(), static_cast<std::size_t>(prepared.byteCount[i]));
+    const PretestOutcome o = pretestOne(selection.conditions[i].op, value, prefix);
+    if (!o.holds) result.met[i] = false;
+    if (mayEnd && o.passed && !selection.anyOr()) result.browseEnds = true;
+  };
+  if (prepared.highKey == 0) return result;
+  test(prepared.highKey, true);
+  if (!result.browseEnds && prepared.lowKey != 0) test(prepared.lowKey, false);
+  return result;
+}
+
+ConditionsMet testRecordConditions(const Selection& selection, const PreparedConditions& prepared,
+                                   std::span<const char> record) {
+  ConditionsMet met{true, true, true};
+  for (int i = 0; i < 3; ++i) {
+    const ConditionInput& c = selection.conditions[i];
+    if (!c.present()) continue;
+    const int length = clampLength(c.length);
+    const std::string_view value = prepared.hex[i];
+    if (c.type == 'C') {
+      const std::string digits = recordDigits(record, c.start, c.start + length - 1);
+      if (!operatorHolds(c.op, compareBlankPadded(digits, value))) met[i] = false;
+    } else if (c.type == 'X') {
+      // One byte more than the value covers, for the comparison that starts with the low
+      // half of the first byte.
+      const int bytesCovered = (length + 1) / 2;
+      const std::string digits = recordDigits(record, c.start, c.start + bytesCovered);
+      const auto l = static_cast<std::size_t>(length);
+      if (!operatorHolds(c.op, compareBlankPadded(digits.substr(0, l), value)))
+        met[i] = operatorHolds(c.op, compareBlankPadded(digits.substr(1, l), value));
+    }
+  }
+  return met;
+}
+
+bool conditionsHold(const Selection& selection, const ConditionsMet& m) {
+  const bool c1 = selection.conditions[0].present(), c2 = selection.conditions[1].present(),
+             c3 = selection.conditions[2].present();
+  const std::string_view k1 = selection.connectors[0], k2 = selection.connectors[1];
+  if (!c1 && !c2 && !c3) return true;
+  if (c1 && !c2 && !c3) return m[0];
+  if (c1 && c2 && !c3) return k1 == "AND" ? m[0] && m[1] : m[0] || m[1];
+  if (c1 && c2 && c3) {
+    if (k1 == "AND" && k2 == "AND") return m[0] && m[1] && m[2];
+    if (k1 == kOr && k2 == "AND") return m[0] || (m[1] && m[2]);
+    if (k1 == "AND" && k2 == kOr) return (m[0] && m[1]) || m[2];
+    if (k1 == kOr && k2 == kOr) return m[0] || m[1] || m[2];
+  }
+  return false;
+}
+
+}  // namespace recordlist

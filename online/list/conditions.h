@@ -1,0 +1,89 @@
+// Selection conditions of the record list: their preparation before a browse and the test
+// of one record against them.
+//
+// A condition compares a run of record bytes from a 1-based start position with a value
+// typed as characters ('C') or hexadecimal digits ('X'). Both sides are compared as
+// strings of hexadecimal digit characters, so bytes order as unsigned values and a record
+// that ends inside the compared range is lower from its first missing byte on (a missing
+// byte gives blanks, which sort below every digit).
+//
+// The key-sequenced list also recognises key conditions (those that start at the key
+// position): their byte forms give a start key, and the highest of them may end the
+// browse once the keys, which arrive in ascending order, have passed its value.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace recordlist {
+
+inline constexpr int kConditionValueLength = 37;
+inline constexpr int kConditionHexLength = 74;
+inline constexpr int kConditionStartKeyLength = 100;
+
+struct ConditionInput {
+  char type = ' ';       // 'C' characters, 'X' hexadecimal digits, blank: no condition
+  int length = 0;        // characters (or digits) typed between the quotes
+  std::string value;     // as typed, without the quotes
+  int start = 0;         // 1-based record position of the first compared byte
+  std::string op;        // "EQ", "LT", "GT", "GE", "LE", "NE"
+  bool present() const { return static_cast<unsigned char>(type) > 0x20; }
+};
+
+struct Selection {
+  std::array<ConditionInput, 3> conditions;
+  std::array<std::string, 2> connectors;  // "AND" or "OR " between 1 and 2, 2 and 3
+  bool anyPresent() const;
+  bool anyOr() const;
+};
+
+struct PreparedConditions {
+  std::array<std::string, 3> hex;       // the value as hexadecimal digit characters, 74
+  std::array<std::string, 3> bytes;     // byte form of a key condition, 37, blank-padded
+  std::array<int, 3> byteCount{};       // significant bytes of `bytes`; 0 unless on the key
+  std::array<bool, 3> onKey{};
+  int lowKey = 0;                       // 1-3: the key condition with the lowest byte form
+  int highKey = 0;                      // 1-3: the one with the highest; 0 = none
+};
+
+struct Preparation {
+  PreparedConditions prepared;
+  std::string conditionStartKey;  // 100 bytes: the low key condition's bytes, then X'00'
+};
+
+// keySequenced false: the relative-record list, which has no key conditions. Starts from a
+// clean state, so nothing of an earlier list's key conditions survives.
+Preparation prepareConditions(const Selection& selection, int keyPosition, int keyLength,
+                              bool keySequenced);
+
+// The key a new key-sequenced list starts from: the typed start key, else the start key of
+// a key condition that only "AND" joins to the others and that can be met from its value
+// on ("EQ", "GT", "GE"), else low-values. keyLength bytes.
+std::string browseStartKey(std::string_view typedStartKey, const Selection& selection,
+                           const PreparedConditions& prepared, std::string_view conditionStartKey,
+                           int keyLength);
+
+using ConditionsMet = std::array<bool, 3>;
+
+struct KeyPretest {
+  ConditionsMet met{true, true, true};
+  bool browseEnds = false;  // no later key can satisfy the high key condition
+};
+
+// Key-sequenced list: tests the key conditions against the record's key. The early end is
+// only claimed when no connector is "OR ": otherwise a later record may still qualify
+// through another condition.
+KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditions& prepared,
+                               std::span<const char> key);
+
+// Tests every present condition against the record's bytes (all of them: `record` is as
+// long as the record read).
+ConditionsMet testRecordConditions(const Selection& selection, const PreparedConditions& prepared,
+                                   std::span<const char> record);
+
+// The flags combined through the connectors ("AND" binds tighter than "OR ").
+bool conditionsHold(const Selection& selection, const ConditionsMet& met);
+
+}  // namespace recordlist

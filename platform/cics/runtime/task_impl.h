@@ -1,0 +1,97 @@
+// The command interface of one task. Internal to the runtime: the server sees runTask().
+#pragma once
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cics/task.h"
+
+namespace cics::detail {
+
+// The ways out of a program that are not a plain return. None derives from std::exception,
+// so a program's own handlers do not take them for errors.
+struct XctlUnwind {
+  ProgramEntry entry;
+  std::string program;
+  std::vector<char> commarea;
+};
+struct ReturnUnwind {
+  std::string transid;
+  std::vector<char> commarea;
+};
+struct AbendUnwind {
+  std::string code;
+  std::string detail;
+};
+
+class Task final : public Api {
+ public:
+  Task(Region& region, TaskSetup setup);
+  TaskOutcome run();
+
+  Eib& eib() override { return eib_; }
+  Bytes commarea() override { return commarea_; }
+
+  Resp read(const ReadOptions&) override;
+  Resp write(const WriteOptions&) override;
+  Resp rewrite(const RewriteOptions&) override;
+  Resp erase(const DeleteOptions&) override;
+  Resp unlock(std::string_view file) override;
+  Resp startbr(const StartbrOptions&) override;
+  Resp readnext(const ReadnextOptions&) override;
+  Resp readprev(const ReadnextOptions&) override;
+  Resp resetbr(const ResetbrOptions&) override;
+  Resp endbr(std::string_view file, int reqid) override;
+  Resp inquireFile(std::string_view file) override;
+  Resp syncpoint() override;
+
+  Resp writeq(const WriteqOptions&) override;
+  Resp readq(const ReadqOptions&) override;
+  Resp deleteq(std::string_view queue) override;
+
+  Resp link(const LinkOptions&) override;
+  Resp xctl(const XctlOptions&) override;
+  [[noreturn]] void returnTo(const ReturnOptions&) override;
+  [[noreturn]] void abend(std::string_view code) override;
+
+  Resp asktime() override;
+  Resp start(const StartOptions&) override;
+  Resp retrieve(const RetrieveOptions&) override;
+  std::string assignStartcode() override;
+
+  Resp sendMap(const SendMapOptions&) override;
+  Resp receiveMap(const ReceiveMapOptions&) override;
+  Resp sendText(const SendTextOptions&) override;
+
+ private:
+  // Every command starts here: it records the function and refuses to run once the
+  // program has been ended (a program that swallowed its own XCTL or RETURN).
+  void begin(std::uint16_t function);
+  Resp done(Resp r);
+  [[noreturn]] void leave(std::exception_ptr ending);
+
+  // Runs a program and whatever it XCTLs to, at one LINK level.
+  void runLevel(ProgramEntry entry, std::string program, Bytes commarea, int depth);
+  void send(const bms::Outbound& write);
+
+  Region& region_;
+  TaskSetup setup_;
+  FileCommands& files_;
+  Eib eib_;
+  Bytes commarea_;
+  std::string program_;
+  int depth_ = 0;
+  std::exception_ptr ending_;
+  bool retrieved_ = false;
+  TaskOutcome outcome_;
+};
+
+// The LENGTH of a COMMAREA or FROM area as the commands take it: 0 means the whole area;
+// -1 when the length is negative, beyond the area or beyond 32767 (LENGERR).
+int areaLength(std::size_t areaSize, int length);
+
+// A resource name as the programs pass it, blank-padded: without its trailing blanks.
+std::string_view trimmedName(std::string_view name);
+
+}  // namespace cics::detail

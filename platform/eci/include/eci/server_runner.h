@@ -1,0 +1,37 @@
+// The external-call listener of a running server: its calls run as tasks of `server`, each
+// client's unit of work made by the server's file control.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "eci/listener.h"
+#include "server/server.h"
+
+namespace eci {
+
+class ServerRunner final : public ProgramRunner {
+ public:
+  explicit ServerRunner(server::Server& server) : server_(server) {}
+  std::unique_ptr<cics::FileCommands> beginUnitOfWork() override;
+  std::optional<std::string> run(std::string_view program, std::span<char> commarea,
+                                 cics::FileCommands& unitOfWork) override;
+
+ private:
+  server::Server& server_;
+};
+
+// The server's settings file for the user id and password it accepts.
+inline constexpr std::string_view kServerSettingsName = "eci.settings";
+
+// Starts listening at <work>/eci.sock, accepting the credentials of the environment or of
+// <work>/eci.settings (see settings.h). A listener that cannot start is reported in the
+// log and leaves the server running without external calls (both members empty).
+struct ServerListener {
+  std::unique_ptr<ServerRunner> runner;
+  std::unique_ptr<Listener> listener;
+};
+ServerListener startServerListener(server::Server& server, const std::filesystem::path& work,
+                                   Listener::Log log);
+
+}  // namespace eci

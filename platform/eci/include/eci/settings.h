@@ -1,0 +1,34 @@
+// The user id and password of the external calls. One value serves for both unless the
+// password is set on its own. They are settings, never shown or logged:
+//
+//   RECLENS_ECI_USERID, RECLENS_ECI_PASSWORD   the environment, first;
+//   a settings file of lines "userid=..." and "password=...", which must belong to the
+//   user and be readable by nobody else (a file others can read is refused);
+//   otherwise the value the system has always shipped with.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eci {
+
+inline constexpr std::string_view kShippedCredential = "RECLENS";
+
+struct Credentials {
+  std::string userId;
+  std::string password;
+  // Both compared as the 8 blank-padded characters the parameter block carries.
+  bool accepts(std::string_view userId8, std::string_view password8) const;
+};
+
+// The settings as described above; `file` may name no file (then it is not used). Returns
+// nullopt with `error` set (naming the file, never its contents) when the file is unsafe or
+// unreadable.
+std::optional<Credentials> loadCredentials(const std::filesystem::path& file, std::string& error);
+
+// The file the command-line tools read: RECLENS_ECI_SETTINGS, else ~/.reclens/eci.settings.
+std::filesystem::path clientSettingsFile();
+
+}  // namespace eci

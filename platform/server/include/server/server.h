@@ -1,0 +1,106 @@
+// The transaction server: its tables (programs, transactions, terminals), the program
+// loader and the task dispatcher. Listeners (TN3270, external call) sit on top of this API.
+//
+// One task runs per terminal at a time; tasks of different terminals run at once, each on
+// a worker thread of the server. An attention key or a START for a terminal whose task is
+// still running waits in that terminal's queue, in arrival order.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "bms/stream.h"
+#include "cics/api.h"
+#include "cics/clock.h"
+#include "cics/file_commands.h"
+#include "cics/temp_storage.h"
+#include "server/terminal.h"
+
+namespace server {
+
+// The unit of work of one task, made when the task starts.
+using FileCommandsFactory = std::function<std::unique_ptr<cics::FileCommands>()>;
+
+struct ExternalCallResult {
+  enum class Status { Normal, PgmIdErr, LengErr, Abended };  // LengErr: COMMAREA over 32767
+  Status status = Status::Normal;
+  std::string abendCode;  // when Abended: the 4-character code
+};
+
+struct ServerOptions {
+  std::filesystem::path workDirectory;
+  std::filesystem::path programDirectory;  // where <PROGRAM>.DLL and <MAPSET>.DLL are found
+  cics::Clock clock;                       // empty: the system's local time
+  FileCommandsFactory files;               // empty: no file control (file commands: NOTOPEN)
+  std::function<void(std::string_view)> log;  // one line a call; empty: no log
+};
+
+class Server {
+ public:
+  // The transaction ids of the system and their programs, defined at construction.
+  static constexpr std::pair<std::string_view, std::string_view> kSystemTransactions[] = {
+      {"RLNS", "RLENS0"}, {"RL0A", "RLENSA"}, {"RLN1", "RLN001"}, {"RL01", "RLENS1"},
+      {"RL0C", "RLENSC"}, {"RL02", "RLENS2"}, {"RL0D", "RLENSD"}, {"RL03", "RLENS3"},
+      {"RL0E", "RLENSE"}, {"RL04", "RLENS4"}, {"RL0F", "RLENSF"}, {"RL0B", "RLENSB"},
+      {"RL05", "RLENS5"}};
+  // The terminals defined at construction: the printer.
+  static constexpr std::string_view kPrinterTerminal = "RPRN";
+  // EIBTRNID of a task run for an external call.
+  static constexpr std::string_view kExternalCallTransaction = "XCAL";
+
+  explicit Server(ServerOptions options);
+  ~Server();  // waits for running tasks; queued work is dropped
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // ---- tables ----
+  // Transaction id (1-4 characters A-Z 0-9) -> program; replaces an existing definition.
+  // Returns false for an invalid id or program name.
+  bool defineTransaction(std::string_view transid, std::string_view program);
+  // A program found in a library other than <programDirectory>/<NAME>.DLL.
+  bool defineProgram(std::string_view name, std::filesystem::path library);
+  // A program linked into the server itself (built-in programs and tests).
+  bool defineProgram(std::string_view name, cics::ProgramEntry entry);
+  // A terminal known before anything connects under its id (START may name it).
+  bool defineTerminal(std::string_view termid, bool printer);
+
+  // ---- terminals ----
+  // Returns the terminal id: the requested one when it is valid (1-4 characters A-Z 0-9)
+  // and no one is connected under it, else a generated one.
+  std::string connectTerminal(std::string_view requestedId, std::shared_ptr<TerminalDevice> device);
+  // An attention key at the terminal: queued, then run as the terminal's next task. The
+  // pending RETURN TRANSID takes it, whatever the key; otherwise the first word typed on
+  // an unformatted screen names the transaction.
+  void attention(std::string_view termid, const bms::Inbound& input);
+  // Drops the terminal's conversation and its queued attentions.
+  void disconnect(std::string_view termid);
+
+  // Waits until no task is running or queued (of one terminal, or of all).
+  void waitUntilIdle();
+  void waitUntilIdle(std::string_view termid);
+
+  // ---- external calls ----
+  // Runs the program as a task without a terminal (start code "D") on the calling
+  // thread, on the caller's COMMAREA and unit of work, which the caller commits or backs
+  // out.
+  ExternalCallResult runExternalCall(std::string_view program, std::span<char> commarea,
+                                     cics::FileCommands& unitOfWork);
+
+  cics::TempStorage& tempStorage();
+  const ServerOptions& options() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A resource id of the server's tables: 1 to `maxLength` characters A-Z, 0-9 (trailing
+// blanks do not count).
+bool validResourceName(std::string_view name, std::size_t maxLength);
+
+}  // namespace server

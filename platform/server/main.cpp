@@ -1,0 +1,103 @@
+// reclens-server: the transaction server process.
+//
+//   reclens-server [--work DIR] [--programs DIR]
+//
+// --work      the work directory (default: ./reclens-work), created with what is missing;
+//             the server's log is <work>/server.log
+// --programs  where <PROGRAM>.DLL and <MAPSET>.DLL are found (default: the build's program
+//             directory)
+// Runs until SIGINT or SIGTERM.
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "eci/server_runner.h"
+#include "server/server.h"
+
+namespace {
+
+struct Arguments {
+  std::filesystem::path work = "reclens-work";
+  std::filesystem::path programs = RECLENS_DEFAULT_PROGRAM_DIR;
+};
+
+void usage() { std::cerr << "usage: reclens-server [--work DIR] [--programs DIR]\n"; }
+
+bool parse(int argc, char** argv, Arguments& args) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    if ((flag == "--work" || flag == "--programs") && i + 1 < argc) {
+      (flag == "--work" ? args.work : args.programs) = argv[++i];
+    } else {
+      std::cerr << "reclens-server: unknown argument " << flag << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Lines go to the log file and to standard error, each with the time it was written.
+class Log {
+ public:
+  explicit Log(const std::filesystem::path& file) : file_(file, std::ios::app) {}
+  void operator()(std::string_view line) {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    std::lock_guard lock(mutex_);
+    file_ << stamp << ' ' << line << std::endl;
+    std::cerr << stamp << ' ' << line << std::endl;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::ofstream file_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  if (!parse(argc, argv, args)) {
+    usage();
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(args.work, ec);
+  if (ec) {
+    std::cerr << "reclens-server: cannot create " << args.work << ": " << ec.message() << "\n";
+    return 1;
+  }
+
+  // The signals are taken by sigwait below; blocked before any thread starts so that no
+  // worker receives them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  Log log(args.work / "server.log");
+  server::ServerOptions options;
+  options.workDirectory = args.work;
+  options.programDirectory = args.programs;
+  options.log = [&log](std::string_view line) { log(line); };
+  server::Server server(options);
+  log("reclens-server started: work " + args.work.string() + ", programs " + args.programs.string());
+
+  // Listeners (TN3270, external call) start here, on `server`.
+  const eci::ServerListener externalCalls =
+      eci::startServerListener(server, args.work, [&log](std::string_view line) { log(line); });
+
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  log(std::string("reclens-server stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
+  return 0;
+}

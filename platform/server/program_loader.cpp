@@ -1,0 +1,65 @@
+#include "program_loader.h"
+
+#include <dlfcn.h>
+
+#include "server/server.h"
+
+namespace server {
+
+namespace {
+std::string trimmed(std::string_view name) {
+  return std::string(name.substr(0, name.find_last_not_of(' ') + 1));
+}
+}  // namespace
+
+ProgramLoader::ProgramLoader(std::filesystem::path directory, Log log)
+    : directory_(std::move(directory)), log_(std::move(log)) {}
+
+void ProgramLoader::define(std::string_view name, std::filesystem::path library) {
+  std::lock_guard lock(mutex_);
+  const std::string key = trimmed(name);
+  loaded_.erase(key);
+  libraries_[key] = std::move(library);
+}
+
+void ProgramLoader::define(std::string_view name, cics::ProgramEntry entry) {
+  std::lock_guard lock(mutex_);
+  loaded_[trimmed(name)] = reinterpret_cast<void*>(entry);
+}
+
+cics::ProgramEntry ProgramLoader::program(std::string_view name) {
+  return reinterpret_cast<cics::ProgramEntry>(entryOf(trimmed(name)));
+}
+
+const bms::MapsetDef* ProgramLoader::mapset(std::string_view name) {
+  using MapsetEntry = const bms::MapsetDef* (*)();
+  auto entry = reinterpret_cast<MapsetEntry>(entryOf(trimmed(name)));
+  return entry ? entry() : nullptr;
+}
+
+void* ProgramLoader::entryOf(const std::string& name) {
+  // The name becomes part of a path: only plain resource names get that far.
+  if (!validResourceName(name, 8)) return nullptr;
+  std::lock_guard lock(mutex_);
+  if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
+
+  auto defined = libraries_.find(name);
+  const std::filesystem::path library =
+      defined != libraries_.end() ? defined->second : directory_ / (name + ".DLL");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(library, ec)) return nullptr;
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    if (log_) log_("cannot load " + library.string() + ": " + dlerror());
+    return nullptr;
+  }
+  void* entry = dlsym(handle, name.c_str());
+  if (!entry) {
+    if (log_) log_(library.string() + " has no entry " + name);
+    return nullptr;  // the handle stays open: unloading is never done (see the header)
+  }
+  loaded_[name] = entry;
+  return entry;
+}
+
+}  // namespace server

@@ -1,0 +1,41 @@
+// Loads programs and mapsets from their libraries on first use and keeps them loaded for
+// the life of the process: a library is never unloaded, because code of a program may
+// still be on a stack (its unwinding, its static objects) when the server stops.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "bms/map.h"
+#include "cics/api.h"
+
+namespace server {
+
+class ProgramLoader {
+ public:
+  using Log = std::function<void(std::string_view)>;
+  ProgramLoader(std::filesystem::path directory, Log log);
+
+  void define(std::string_view name, std::filesystem::path library);
+  void define(std::string_view name, cics::ProgramEntry entry);
+
+  // nullptr when the name is not a valid program name or its library is absent or broken.
+  // A library that is absent is looked for again next time (the installer may copy it).
+  cics::ProgramEntry program(std::string_view name);
+  const bms::MapsetDef* mapset(std::string_view name);
+
+ private:
+  void* entryOf(const std::string& name);
+
+  std::filesystem::path directory_;
+  Log log_;
+  std::mutex mutex_;
+  std::map<std::string, std::filesystem::path, std::less<>> libraries_;  // defined elsewhere
+  std::map<std::string, void*, std::less<>> loaded_;                     // name -> entry
+};
+
+}  // namespace server

@@ -1,0 +1,218 @@
+// The dispatcher with programs built into the test: terminal ids, concurrency between
+// terminals, the ways a task abends, and external calls.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "counting_files.h"
+#include "server/testing/scripted_terminal.h"
+
+namespace server::testing {
+namespace {
+
+void showText(cics::Api& cics, std::string_view text) {
+  cics::raise(cics.sendText({.from = text, .length = static_cast<int>(text.size()), .erase = true}));
+}
+
+struct NullDevice final : TerminalDevice {
+  void send(const bms::Outbound&) override {}
+};
+
+TEST(Terminals, RequestedIdIsGivenWhenValidAndFree) {
+  TestServer ts;
+  Server& server = ts.server();
+  auto device = std::make_shared<NullDevice>();
+  EXPECT_EQ(server.connectTerminal("T001", device), "T001");
+  const struct {
+    const char* requested;
+    const char* why;
+  } refused[] = {{"T001", "taken"}, {"t002", "lower case"}, {"T0001", "too long"}, {"", "empty"}, {"A/B", "not A-Z 0-9"}};
+  for (const auto& r : refused) {
+    const std::string id = server.connectTerminal(r.requested, device);
+    EXPECT_NE(id, r.requested) << r.why;
+    EXPECT_TRUE(validResourceName(id, 4)) << id;
+  }
+  server.disconnect("T001");
+  EXPECT_EQ(server.connectTerminal("T001", device), "T001") << "free again after a disconnect";
+  EXPECT_EQ(server.connectTerminal("RPRN", device), "RPRN") << "a defined terminal nobody uses";
+}
+
+TEST(Terminals, DisconnectDropsOnlyThatTerminalsConversation) {
+  TestServer ts;
+  Server& server = ts.server();
+  server.defineTransaction("TCNV", "TSTPGMA");
+  ScriptedTerminal a(server, "TA01");
+  ScriptedTerminal b(server, "TB01");
+  for (ScriptedTerminal* t : {&a, &b}) {
+    t->clear();
+    t->type("TCNV");
+    t->press(cics::aid::kEnter);
+  }
+  server.disconnect("TA01");
+  b.press(cics::aid::kEnter);
+  EXPECT_EQ(b.line(0).substr(0, 8), "TURN 002");
+
+  ScriptedTerminal again(server, "TA01");
+  again.press(cics::aid::kEnter);  // the old conversation is gone: nothing typed, no task
+  EXPECT_TRUE(again.writes().empty());
+}
+
+// Two terminals whose tasks must overlap: the first waits until the second has run.
+struct Rendezvous {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool secondRan = false;
+};
+Rendezvous* rendezvous = nullptr;
+
+void waitsForTheOther(cics::Api& cics) {
+  std::unique_lock lock(rendezvous->mutex);
+  const bool met = rendezvous->cv.wait_for(lock, std::chrono::seconds(10), [] { return rendezvous->secondRan; });
+  lock.unlock();
+  showText(cics, met ? "MET" : "ALONE");
+}
+void letsTheOtherGo(cics::Api& cics) {
+  {
+    std::lock_guard lock(rendezvous->mutex);
+    rendezvous->secondRan = true;
+  }
+  rendezvous->cv.notify_all();
+  showText(cics, "GO");
+}
+
+TEST(Dispatch, TasksOfDifferentTerminalsRunAtOnce) {
+  Rendezvous r;
+  rendezvous = &r;
+  TestServer ts;
+  Server& server = ts.server();
+  server.defineProgram("WAITER", &waitsForTheOther);
+  server.defineProgram("GOER", &letsTheOtherGo);
+  server.defineTransaction("WAIT", "WAITER");
+  server.defineTransaction("GO", "GOER");
+  ScriptedTerminal a(server, "TA01");
+  ScriptedTerminal b(server, "TB01");
+  a.clear();
+  b.clear();
+  a.type("WAIT");
+  b.type("GO");
+  // Straight to the server: press() would wait for the first task to end.
+  server.attention(a.id(), {cics::aid::kEnter, 4, {{0, "WAIT"}}});
+  server.attention(b.id(), {cics::aid::kEnter, 2, {{0, "GO"}}});
+  server.waitUntilIdle();
+  EXPECT_EQ(trimRight(a.line(0)), "MET");
+  EXPECT_EQ(trimRight(b.line(0)), "GO");
+  rendezvous = nullptr;
+}
+
+// ---- the ways a task abends ----
+
+void abendsWithOwnCode(cics::Api& cics) { cics.abend("MINE"); }
+void abendsWithoutCode(cics::Api& cics) { cics.abend("    "); }
+void throwsAnError(cics::Api&) { throw std::runtime_error("BROKEN"); }
+void swallowsItsReturn(cics::Api& cics) {
+  try {
+    cics.returnTo({.transid = "SWAL", .commarea = {"X", 1}});
+  } catch (...) {
+  }
+  showText(cics, "AFTER RETURN");
+}
+void returnsFromLink(cics::Api& cics) { cics.returnTo({.transid = "RTLK"}); }
+void linksToReturnTransid(cics::Api& cics) {
+  char area[1] = {'A'};
+  cics::raise(cics.link({.program = "LINKED", .commarea = area}));
+}
+
+TEST(Dispatch, AbendsShowTheTransactionAndTheCode) {
+  auto counts = std::make_shared<UnitOfWorkCounts>();
+  TestServer ts(countingFiles(counts));
+  Server& server = ts.server();
+  server.defineProgram("OWNCODE", &abendsWithOwnCode);
+  server.defineProgram("NOCODE", &abendsWithoutCode);
+  server.defineProgram("THROWS", &throwsAnError);
+  server.defineProgram("SWALLOW", &swallowsItsReturn);
+  server.defineProgram("LINKER", &linksToReturnTransid);
+  server.defineProgram("LINKED", &returnsFromLink);
+  const struct {
+    const char* transid;
+    const char* program;
+    const char* message;
+  } cases[] = {
+      {"OWNC", "OWNCODE", "TRANSACTION OWNC ABENDED WITH CODE MINE: IN OWNCODE"},
+      {"NOCD", "NOCODE", "TRANSACTION NOCD ABENDED WITH CODE RABN: ABEND WITHOUT CODE"},
+      {"THRW", "THROWS", "TRANSACTION THRW ABENDED WITH CODE RXCP: PROGRAM FAILED THROWS: BROKEN"},
+      {"NOPG", "NOTTHERE", "TRANSACTION NOPG ABENDED WITH CODE RPGM: PROGRAM NOT INSTALLED NOTTHERE"},
+      // RETURN TRANSID is for the program at the top of the task, not a LINKed one.
+      {"RTLK", "LINKER", "TRANSACTION RTLK ABENDED WITH CODE RCND: INVREQ NOT HANDLED IN LINKED"},
+  };
+  ScriptedTerminal t(server, "T001");
+  for (const auto& c : cases) {
+    server.defineTransaction(c.transid, c.program);
+    t.clear();
+    t.type(c.transid);
+    t.press(cics::aid::kEnter);
+    EXPECT_EQ(trimRight(t.line(0)), c.message);
+  }
+  EXPECT_EQ(counts->backouts, static_cast<int>(std::size(cases)));
+  EXPECT_EQ(counts->commits, 0);
+
+  // A program that swallows its own RETURN still ends there, as if it had not.
+  server.defineTransaction("SWAL", "SWALLOW");
+  const std::size_t writesBefore = t.writes().size();
+  t.clear();
+  t.type("SWAL");
+  t.press(cics::aid::kEnter);
+  EXPECT_EQ(t.writes().size(), writesBefore) << "code after RETURN ran";
+  t.press(cics::aid::kClear);  // the conversation it set up takes even CLEAR
+  EXPECT_EQ(counts->commits, 2);
+}
+
+// ---- external calls ----
+
+void upperCasesItsCommarea(cics::Api& cics) {
+  for (char& c : cics.commarea())
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (cics.assignStartcode() != "D") cics.abend("CODE");
+  char record[4];
+  int length = 4;
+  cics::raise(cics.read({.file = "ANY", .into = record, .length = &length, .ridfld = record}));
+}
+void abendsOnBang(cics::Api& cics) {
+  if (cics.commarea()[0] == '!') cics.abend("BANG");
+  int item = 0;
+  if (cics.syncpoint() != cics::Resp::InvReq) cics.abend("SYNC");
+  cics::raise(cics.writeq({.queue = "ECIQ", .from = cics.commarea(), .item = &item}));
+}
+
+TEST(ExternalCall, RunsOnTheCallersCommareaAndUnitOfWork) {
+  TestServer ts;
+  Server& server = ts.server();
+  server.defineProgram("UPPER", &upperCasesItsCommarea);
+  server.defineProgram("BANG", &abendsOnBang);
+  auto counts = std::make_shared<UnitOfWorkCounts>();
+  CountingFiles unitOfWork(counts);
+
+  std::string area = "hello";
+  ExternalCallResult r = server.runExternalCall("UPPER   ", area, unitOfWork);
+  EXPECT_EQ(r.status, ExternalCallResult::Status::Normal);
+  EXPECT_EQ(area, "HELLO");
+
+  std::string bang = "!";
+  r = server.runExternalCall("BANG", bang, unitOfWork);
+  EXPECT_EQ(r.status, ExternalCallResult::Status::Abended);
+  EXPECT_EQ(r.abendCode, "BANG");
+
+  std::string fine = "ok";
+  EXPECT_EQ(server.runExternalCall("BANG", fine, unitOfWork).status, ExternalCallResult::Status::Normal);
+  EXPECT_EQ(server.tempStorage().itemCount("ECIQ"), 1);
+
+  EXPECT_EQ(server.runExternalCall("NOSUCH", area, unitOfWork).status, ExternalCallResult::Status::PgmIdErr);
+  EXPECT_EQ(server.runExternalCall("../X", area, unitOfWork).status, ExternalCallResult::Status::PgmIdErr);
+  // The caller ends its unit of work, never the server.
+  EXPECT_EQ(counts->commits + counts->backouts, 0);
+}
+
+}  // namespace
+}  // namespace server::testing
