@@ -14,13 +14,6 @@
 #include <system_error>
 
 namespace tn3270 {
-namespace {
-
-// Printer sessions that name no device get the one printer, when there is only one.
-constexpr const char* kNoName = "";
-
-}  // namespace
-
 bool isValidTerminalId(const std::string& name) {
   if (name.empty() || name.size() > 4) return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
@@ -33,9 +26,9 @@ Listener::Listener(TerminalHost& host, ListenerSettings settings)
 
 Listener::~Listener() { stop(); }
 
-void Listener::addPrinter(std::shared_ptr<PrinterTerminal> printer) {
+void Listener::addPrinter(std::string name) {
   std::lock_guard lock(mutex_);
-  printers_.push_back(std::move(printer));
+  printers_.push_back(std::move(name));
 }
 
 void Listener::start() {
@@ -124,31 +117,28 @@ void Listener::reapFinished() {
   for (auto& session : done) session->join();
 }
 
-PrinterTerminal* Listener::findPrinter(const std::string& name) {
+bool Listener::isPrinter(const std::string& name) {
   std::lock_guard lock(mutex_);
-  if (name == kNoName) return printers_.size() == 1 ? printers_.front().get() : nullptr;
-  for (auto& p : printers_)
-    if (p->name() == name) return p.get();
-  return nullptr;
+  return std::find(printers_.begin(), printers_.end(), name) != printers_.end();
 }
 
 DeviceAnswer Listener::bind(Session& session, const DeviceRequest& request) {
   const auto reject = [](std::uint8_t reason) { return DeviceAnswer{false, {}, reason}; };
-  PrinterTerminal* printer = findPrinter(request.deviceName);
+  std::string name = request.deviceName;
   if (request.printer) {
-    if (printer == nullptr) return reject(tn3270e::kInvalidName);
-    if (!printer->attach(session.shared_from_this())) return reject(tn3270e::kDeviceInUse);
-    return {true, printer->name(), 0};
+    if (name.empty()) {
+      std::lock_guard lock(mutex_);
+      if (printers_.size() == 1) name = printers_.front();
+    }
+    if (!isPrinter(name)) return reject(tn3270e::kInvalidName);
+  } else if (!name.empty()) {
+    if (isPrinter(name)) return reject(tn3270e::kTypeNameError);
+    if (!isValidTerminalId(name)) return reject(tn3270e::kInvalidName);
   }
-  if (!request.deviceName.empty()) {
-    if (printer != nullptr) return reject(tn3270e::kTypeNameError);
-    if (!isValidTerminalId(request.deviceName)) return reject(tn3270e::kInvalidName);
-  }
-  const std::string id = host_.connect(request.deviceName, session.shared_from_this());
-  if (id.empty()) return reject(request.deviceName.empty() ? tn3270e::kUnknownError
-                                                          : tn3270e::kDeviceInUse);
-  if (!request.deviceName.empty() && id != request.deviceName) {
-    host_.disconnect(id);  // the name asked for was taken: the client must be told, not renamed
+  const std::string id = host_.connect(name, session.shared_from_this());
+  if (id.empty()) return reject(name.empty() ? tn3270e::kUnknownError : tn3270e::kDeviceInUse);
+  if (!name.empty() && id != name) {
+    host_.disconnect(id);  // the name asked for was taken: the client is told, not renamed
     return reject(tn3270e::kDeviceInUse);
   }
   return {true, id, 0};
@@ -159,12 +149,7 @@ void Listener::attention(Session& session, const bms::Inbound& input) {
 }
 
 void Listener::closed(Session& session) {
-  if (session.deviceName().empty()) return;  // never got a device
-  if (session.isPrinterSession()) {
-    if (PrinterTerminal* printer = findPrinter(session.deviceName())) printer->detach(&session);
-  } else {
-    host_.disconnect(session.deviceName());
-  }
+  if (!session.deviceName().empty()) host_.disconnect(session.deviceName());
 }
 
 }  // namespace tn3270

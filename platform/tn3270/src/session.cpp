@@ -47,13 +47,26 @@ void Session::wake() {
 }
 
 void Session::send(const bms::Outbound& write) {
-  if (printer_) return;  // a printer prints through its printer terminal
-  enqueue({false, ds::encodeWrite(write, bms::kScreenSize)});
+  if (!printer_) return enqueue({false, ds::encodeWrite(write, bms::kScreenSize)});
+  std::lock_guard lock(printMutex_);
+  printLines(paper_.write(write));
 }
 
-void Session::sendRecord(std::string datastream) { enqueue({false, std::move(datastream)}); }
+void Session::taskStarted() {}
 
-void Session::sendEndOfJob() { enqueue({true, {}}); }
+void Session::taskEnded() {
+  if (!printer_) return;
+  std::lock_guard lock(printMutex_);
+  printLines(paper_.finish());
+  if (printedInTask_) enqueue({true, {}});
+  printedInTask_ = false;
+}
+
+void Session::printLines(const std::vector<ds::PrintLine>& lines) {
+  if (lines.empty()) return;
+  printedInTask_ = true;
+  enqueue({false, ds::encodePrint(lines)});
+}
 
 void Session::enqueue(Queued item) {
   if (finished_) return;

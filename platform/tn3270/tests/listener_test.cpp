@@ -1,6 +1,7 @@
 // The listener against a real s3270, with a stand-in server that echoes every attention
 // key back onto the screen.
 #include "tn3270/listener.h"
+#include "tn3270/print_page.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -56,6 +57,11 @@ class EchoHost : public TerminalHost {
     changed_.notify_all();
   }
 
+  std::shared_ptr<server::TerminalDevice> device(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    auto it = terminals_.find(id);
+    return it == terminals_.end() ? nullptr : it->second;
+  }
   std::vector<std::string> ids() {
     std::lock_guard lock(mutex_);
     std::vector<std::string> ids;
@@ -246,21 +252,30 @@ std::string fileText(const std::filesystem::path& path) {
   return s.str();
 }
 
-TEST_F(ListenerTest, PrinterSessionPrintsWhatTheSpoolHolds) {
+TEST_F(ListenerTest, PrinterSessionPrintsTheSpooledPages) {
+  listener.addPrinter("RPRN");
   const auto dir = std::filesystem::temp_directory_path() /
                    ("reclens-print-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  auto printer = std::make_shared<PrinterTerminal>("RPRN", dir / "spool");
-  listener.addPrinter(printer);
   const auto printed = dir / "printed.txt";
   testing::Process pr3287({"pr3287", "-codepage", "cp037", "-blanklines", "-command",
                            "cat >> " + printed.string(),
                            "RPRN@127.0.0.1:" + std::to_string(listener.port())});
-  for (int i = 0; i < 100 && !printer->attached(); ++i)
+  std::shared_ptr<server::TerminalDevice> printer;
+  for (int i = 0; i < 100 && !(printer = host.device("RPRN")); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(printer->attached());
+  ASSERT_TRUE(printer);
+  EXPECT_TRUE(printer->isPrinter());
 
+  // Two pages of the print transaction's shape, after a message line.
+  PrintPaper spool;
+  std::string spooled;
   printer->taskStarted();
+  bms::Outbound message;
+  message.erase = message.print = true;
+  message.text = "READ F FAILED FOR 'RL05'";
+  printer->send(message);
+  spooled += spoolText(spool.write(message));
   for (int chunk = 0; chunk < 6; ++chunk) {
     bms::Outbound write;
     write.erase = write.print = true;
@@ -271,16 +286,18 @@ TEST_F(ListenerTest, PrinterSessionPrintsWhatTheSpoolHolds) {
                                                    std::to_string(chunk % 3 * 22 + row + 1) +
                                                    std::string(100, '.') + "END"});
     printer->send(write);
+    spooled += spoolText(spool.write(write));
   }
   printer->taskEnded();
+  spooled += spoolText(spool.finish());
 
-  const std::string spooled = fileText(printer->spoolFiles().at(0));
   std::string got;
   for (int i = 0; i < 100 && got.size() < spooled.size(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     got = fileText(printed);
   }
   EXPECT_EQ(got, spooled);
+  EXPECT_NE(got.find("\f PAGE 1 LINE 66"), std::string::npos);  // the message took a line
   std::filesystem::remove_all(dir);
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "tn3270/host.h"
-#include "tn3270/printer.h"
 #include "tn3270/session.h"
 
 namespace tn3270 {
@@ -24,8 +23,9 @@ class Listener : private SessionOwner {
   Listener(TerminalHost& host, ListenerSettings settings);
   ~Listener() override;
 
-  // Printer terminals that TN3270E printer sessions attach to by name.
-  void addPrinter(std::shared_ptr<PrinterTerminal> printer);
+  // A printer terminal of the server: TN3270E printer sessions connect under its name
+  // (one that names none gets the only printer), displays never do.
+  void addPrinter(std::string name);
 
   // Binds and starts accepting; throws std::system_error when the address cannot be had.
   void start();
@@ -39,7 +39,7 @@ class Listener : private SessionOwner {
   void attention(Session& session, const bms::Inbound& input) override;
   void closed(Session& session) override;
 
-  PrinterTerminal* findPrinter(const std::string& name);
+  bool isPrinter(const std::string& name);
   void acceptLoop();
   void reapFinished();
 
@@ -51,7 +51,7 @@ class Listener : private SessionOwner {
   std::thread thread_;
   std::mutex mutex_;
   std::vector<std::shared_ptr<Session>> sessions_;
-  std::vector<std::shared_ptr<PrinterTerminal>> printers_;
+  std::vector<std::string> printers_;
 };
 
 // A device name that can serve as a terminal id: one to four letters or digits.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "server/terminal.h"
+#include "tn3270/print_page.h"
 #include "tn3270/telnet.h"
 
 namespace tn3270 {
@@ -29,16 +30,7 @@ class SessionOwner {
   virtual void closed(Session& session) = 0;
 };
 
-// Where a printer terminal sends its ready-made print records.
-class PrinterSink {
- public:
-  virtual ~PrinterSink() = default;
-  virtual void sendRecord(std::string datastream) = 0;
-  virtual void sendEndOfJob() = 0;
-};
-
 class Session : public server::TerminalDevice,
-                public PrinterSink,
                 private Protocol::Handler,
                 public std::enable_shared_from_this<Session> {
  public:
@@ -56,11 +48,13 @@ class Session : public server::TerminalDevice,
 
   // The device name given at negotiation (terminal id, or printer name).
   const std::string& deviceName() const { return deviceName_; }
-  bool isPrinterSession() const { return printer_; }
 
+  // A display shows each write; a printer session prints what the task's writes print,
+  // and ends the print job when the task ends.
   void send(const bms::Outbound& write) override;
-  void sendRecord(std::string datastream) override;
-  void sendEndOfJob() override;
+  bool isPrinter() const override { return printer_; }
+  void taskStarted() override;
+  void taskEnded() override;
 
  private:
   struct Queued {
@@ -73,6 +67,7 @@ class Session : public server::TerminalDevice,
   void record(std::string_view datastream) override;
 
   void run();
+  void printLines(const std::vector<ds::PrintLine>& lines);
   void enqueue(Queued item);
   void takeQueued();
   bool flush();
@@ -86,6 +81,10 @@ class Session : public server::TerminalDevice,
   std::string deviceName_;
   bool printer_ = false;
   std::string unsent_;  // bytes for the socket, session thread only
+
+  std::mutex printMutex_;
+  PrintPaper paper_;
+  bool printedInTask_ = false;
 
   std::mutex mutex_;
   std::deque<Queued> queue_;  // from other threads
