@@ -155,7 +155,7 @@ TEST_F(UnitOfWorkTest, ADeadlockAbendsOneTaskAndTheOtherGoesOn) {
       return "committed";
     } catch (const LockAbend& abend) {
       t.backout();
-      return abend.code();
+      return std::string(abend.code);
     }
   };
   auto firstTask = std::async(std::launch::async, run, std::ref(*first), "BBBB", "BBBB first");
@@ -178,7 +178,7 @@ TEST_F(UnitOfWorkTest, AWaitPastTheTimeoutAbends) {
     readUpdate(*second, "AAAA");
     ADD_FAILURE() << "no abend";
   } catch (const LockAbend& abend) {
-    EXPECT_EQ(abend.code(), kLockTimeoutAbendCode);
+    EXPECT_EQ(abend.code, kLockTimeoutAbendCode);
   }
 }
 
