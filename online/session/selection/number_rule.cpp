@@ -24,6 +24,13 @@ std::string zeroSuppressed(std::string_view digits) {
   return shown;
 }
 
+std::string shownFigure(long value, int width) {
+  std::string digits = std::to_string(value < 0 ? 0 : value);
+  const auto w = static_cast<std::size_t>(width);
+  digits = digits.size() >= w ? digits.substr(digits.size() - w) : std::string(w - digits.size(), '0') + digits;
+  return zeroSuppressed(digits);
+}
+
 bool isBlank(std::string_view field) {
   return std::none_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) > 0x20; });
 }

@@ -24,6 +24,10 @@ TypedNumber readNumber(std::string_view field);
 // "00000" -> "    0". Characters that are not zeros are kept as they are.
 std::string zeroSuppressed(std::string_view digits);
 
+// A figure of the program's own as the screen shows it: `width` digits, leading zeros
+// blank. A value too wide for the field keeps its last `width` digits.
+std::string shownFigure(long value, int width);
+
 // A field counts as blank when it holds no character above the blank.
 bool isBlank(std::string_view field);
 
