@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "eci/server_runner.h"
+#include "files/file_control.h"
 #include "server/server.h"
 
 namespace {
@@ -85,10 +86,15 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   Log log(args.work / "server.log");
+  // File control: the file table and data sets of the work directory (drive C: is
+  // <work>/data); work left in flight by a server that died is backed out here.
+  files::FileManager fileManager({.workDirectory = args.work, .log = [&log](std::string_view line) { log(line); }});
+
   server::ServerOptions options;
   options.workDirectory = args.work;
   options.programDirectory = args.programs;
   options.log = [&log](std::string_view line) { log(line); };
+  options.files = fileManager.unitOfWorkFactory();
   server::Server server(options);
   log("reclens-server started: work " + args.work.string() + ", programs " + args.programs.string());
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cics/task.h"
+#include "print_spool.h"
 #include "program_loader.h"
 #include "transaction_input.h"
 
@@ -45,7 +46,8 @@ struct Work {
 
 struct Terminal {
   bool defined = false;   // in the terminal table: known while nothing is connected
-  bool printer = false;
+  bool printer = false;         // defined as a printer
+  bool printerSession = false;  // the connected device is a printer
   std::shared_ptr<TerminalDevice> device;
   std::uint64_t session = 0;  // changes at every connect and disconnect
   std::optional<Conversation> conversation;
@@ -172,18 +174,28 @@ void Server::Impl::runWork(const std::string& termid, Work work) {
   std::shared_ptr<TerminalDevice> device;
   std::uint64_t session = 0;
   std::optional<Conversation> conversation;
+  bool printer = false;
   {
     std::lock_guard lock(mutex);
     Terminal& t = terminals[termid];
     if (work.attention && work.session != t.session) return;  // typed before a disconnect
     device = t.device;
     session = t.session;
+    printer = t.printer || t.printerSession;
     if (work.attention) conversation = std::exchange(t.conversation, std::nullopt);
   }
 
   cics::TaskSetup setup;
   setup.termid = termid;
   setup.terminal = termid.empty() ? nullptr : sinkFor(device);
+  std::optional<PrintJob> printJob;
+  if (printer) {
+    printJob.emplace(options.workDirectory / "spool", termid);
+    setup.terminal = [&printJob, device](const bms::Outbound& write) {
+      printJob->write(write);
+      if (device) device->send(write);
+    };
+  }
   std::vector<char> commarea;
   if (work.attention) {
     if (conversation) {
@@ -211,6 +223,10 @@ void Server::Impl::runWork(const std::string& termid, Work work) {
   setup.files = files.get();
   cics::TaskOutcome outcome = cics::runTask(*this, std::move(setup));
   files.reset();  // the unit of work ends with the task, before the terminal is free
+  if (printJob) {
+    const std::filesystem::path spooled = printJob->finish();
+    if (!spooled.empty()) log("terminal " + termid + ": printed to " + spooled.string());
+  }
   finish(termid, session, std::move(outcome));
 }
 
@@ -285,6 +301,8 @@ std::string Server::connectTerminal(std::string_view requestedId, std::shared_pt
     } while (taken(id) || impl_->terminals.contains(id));
   }
   Terminal& t = impl_->terminals[id];
+  // A printer session prints (and spools) under whatever id it gets.
+  t.printerSession = device && device->isPrinter();
   t.device = std::move(device);
   t.session = ++impl_->sessions;
   t.conversation.reset();
@@ -305,6 +323,7 @@ void Server::disconnect(std::string_view termid) {
   if (it == impl_->terminals.end()) return;
   Terminal& t = it->second;
   t.device.reset();
+  t.printerSession = false;
   t.conversation.reset();
   t.session = ++impl_->sessions;
   std::erase_if(t.work, [](const Work& w) { return w.attention.has_value(); });

@@ -1,10 +1,7 @@
 // Terminal control and BMS commands of a task: the maps come from the mapset libraries,
 // the rendering from bms, the input from the attention that started the task.
-#include "task_impl.h"
-
-#ifdef RECLENS_HAVE_BMS_MAPPING
 #include "bms/mapping.h"
-#endif
+#include "task_impl.h"
 
 namespace cics::detail {
 
@@ -13,20 +10,9 @@ void Task::send(const bms::Outbound& write) { setup_.terminal(write); }
 Resp Task::sendText(const SendTextOptions& o) {
   begin(fn::kSendText);
   if (!setup_.terminal) return done(Resp::InvReq);
-#ifdef RECLENS_HAVE_BMS_MAPPING
   bms::Rendering r = bms::renderText(o);
   if (r.resp != Resp::Normal) return done(r.resp);
   send(r.write);
-#else
-  const int length = areaLength(o.from.size(), o.length);
-  if (length < 0) return done(Resp::LengErr);
-  bms::Outbound write;
-  write.erase = o.erase;
-  write.freekb = o.freekb;
-  write.print = o.print;
-  write.text = std::string(o.from.data(), static_cast<std::size_t>(length));
-  send(write);
-#endif
   return done(Resp::Normal);
 }
 
@@ -37,14 +23,10 @@ Resp Task::sendMap(const SendMapOptions& o) {
   if (!mapset) return done(Resp::InvReq);
   const bms::MapDef* map = mapset->find(trimmedName(o.map));
   if (!map) return done(Resp::InvReq);
-#ifdef RECLENS_HAVE_BMS_MAPPING
   bms::Rendering r = bms::renderMap(*map, o);
   if (r.resp != Resp::Normal) return done(r.resp);
   send(r.write);
   return done(Resp::Normal);
-#else
-  return done(Resp::InvReq);
-#endif
 }
 
 Resp Task::receiveMap(const ReceiveMapOptions& o) {
@@ -54,11 +36,7 @@ Resp Task::receiveMap(const ReceiveMapOptions& o) {
   if (!mapset) return done(Resp::InvReq);
   const bms::MapDef* map = mapset->find(trimmedName(o.map));
   if (!map) return done(Resp::InvReq);
-#ifdef RECLENS_HAVE_BMS_MAPPING
   return done(bms::receiveMap(*map, *setup_.input, o.into));
-#else
-  return done(Resp::MapFail);
-#endif
 }
 
 }  // namespace cics::detail

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "local_screen.h"
+#include "bms/screen.h"
 
 namespace server::testing {
 
@@ -17,7 +17,7 @@ class ScriptedTerminal::Device final : public TerminalDevice {
   }
 
   mutable std::mutex mutex;
-  LocalScreen screen;
+  bms::Screen screen;
   std::vector<bms::Outbound> writes;
 };
 
@@ -35,20 +35,20 @@ void ScriptedTerminal::clear() { press(cics::aid::kClear); }
 
 bool ScriptedTerminal::type(std::string_view text) {
   std::lock_guard lock(device_->mutex);
-  return device_->screen.type(text);
+  return device_->screen.type(text) == bms::Typing::Accepted;
 }
 
 bool ScriptedTerminal::typeAt(int row, int column, std::string_view text) {
   std::lock_guard lock(device_->mutex);
-  device_->screen.setCursor(row * 80 + column);
-  return device_->screen.type(text);
+  return device_->screen.type(bms::at(row, column, device_->screen.columns()), text) ==
+         bms::Typing::Accepted;
 }
 
 void ScriptedTerminal::press(std::uint8_t aid) {
   bms::Inbound input;
   {
     std::lock_guard lock(device_->mutex);
-    input = device_->screen.press(aid);
+    input = device_->screen.readModified(aid);
   }
   server_.attention(id_, input);
   server_.waitUntilIdle();
@@ -57,7 +57,7 @@ void ScriptedTerminal::press(std::uint8_t aid) {
 void ScriptedTerminal::press(std::uint8_t aid, int row, int column) {
   {
     std::lock_guard lock(device_->mutex);
-    device_->screen.setCursor(row * 80 + column);
+    device_->screen.setCursor(bms::at(row, column, device_->screen.columns()));
   }
   press(aid);
 }
@@ -69,9 +69,7 @@ std::string ScriptedTerminal::line(int row) const {
 
 std::string ScriptedTerminal::screenText() const {
   std::lock_guard lock(device_->mutex);
-  std::string text;
-  for (int row = 0; row < 24; ++row) text += device_->screen.line(row) + '\n';
-  return text;
+  return device_->screen.image();
 }
 
 int ScriptedTerminal::cursor() const {
@@ -81,7 +79,7 @@ int ScriptedTerminal::cursor() const {
 
 char ScriptedTerminal::attributeAt(int row, int column) const {
   std::lock_guard lock(device_->mutex);
-  return device_->screen.attributeAt(row * 80 + column);
+  return device_->screen.attributeAt(row, column);
 }
 
 std::vector<bms::Outbound> ScriptedTerminal::writes() const {

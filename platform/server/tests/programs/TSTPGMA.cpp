@@ -7,6 +7,7 @@
 
 #include "cics/api.h"
 #include "eib_line.h"
+#include "test_mapset.h"
 
 namespace {
 
@@ -78,6 +79,29 @@ void startPrint(cics::Api& cics) {
                  " BADTRAN=" + std::to_string(cics::value(badTran)));
 }
 
+// A field of a received map as the echo line shows it: X'00' as '~', then its length.
+std::string received(const bms::SymbolicMap& map, std::string_view field) {
+  std::string data(map.text(field));
+  for (char& c : data)
+    if (c == '\0') c = '~';
+  return data + "/" + std::to_string(map.length(field));
+}
+
+// TMAP: sends the test map; on each later key receives it, marks a typed NAME bright and
+// echoes what came back.
+void mapConversation(cics::Api& cics) {
+  bms::SymbolicMap map(testing_programs::kTestMaps[0]);
+  if (!cics.commarea().empty()) {
+    const cics::Resp r = cics.receiveMap({.map = "TSTMAP", .mapset = "TSTMAPS", .into = map.bytes()});
+    if (map.length("NAME") > 0) map.setAttribute("NAME", 'I');
+    map.setText("ECHO", "RESP=" + std::to_string(cics::value(r)) + " NAME=" + received(map, "NAME") +
+                            " COUNT=" + received(map, "COUNT"));
+  }
+  cics::raise(cics.sendMap({.map = "TSTMAP", .mapset = "TSTMAPS", .from = map.bytes(), .length = map.size(),
+                            .cursor = bms::at(3, 10), .erase = true}));
+  cics.returnTo({.transid = "TMAP", .commarea = {"M", 1}, .length = 1});
+}
+
 }  // namespace
 
 RECLENS_PROGRAM(TSTPGMA) {
@@ -88,5 +112,6 @@ RECLENS_PROGRAM(TSTPGMA) {
   if (transid == "TLNK") return linkAndShow(cics);
   if (transid == "TABN") return abendOnSecondTurn(cics);
   if (transid == "TSTR") return startPrint(cics);
+  if (transid == "TMAP") return mapConversation(cics);
   show(cics, testing_programs::eibLine(cics));
 }

@@ -43,7 +43,7 @@ class ScriptedTerminal {
   void press(std::uint8_t aid, int row, int column);  // with the cursor moved there first
 
   std::string line(int row) const;     // 80 characters
-  std::string screenText() const;      // the 24 lines, each ending in '\n'
+  std::string screenText() const;      // every row, each ending in '\n'
   int cursor() const;                  // row * 80 + column
   char attributeAt(int row, int column) const;
   // Every write the terminal received, oldest first.

@@ -1,0 +1,35 @@
+// One stored item of a layout as the preprocessor computes it, before it becomes a
+// control-file field record.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace layout {
+
+enum class FieldType { Group, Character, Zoned, Binary, Packed, Other };
+
+// The two-character code a field record carries: "GP", "CH", "ZN", "BI", "PD" or blanks.
+std::string_view fieldTypeCode(FieldType type);
+
+enum class Usage { Display, Binary, Packed };
+
+struct LayoutEntry {
+  int sequenceNumber = 0;
+  std::string levelNumber;  // the two level digits as written
+  std::string dataName;     // as written, cut to 30 characters
+  int nameLength = 0;       // characters of the name as written, before any cut
+  bool redefines = false;
+  char signFlag = ' ';      // 'Y' signed numeric, 'N' unsigned numeric, blank otherwise
+  int occurrenceNumber = 0;
+  FieldType fieldType = FieldType::Group;
+  int fieldLength = 0;
+  int startPosition = 0;    // 1-based within its record
+  int decimalPlaces = 0;
+  int integerDigits = 0;
+  int redefinedSequence = 0;
+  std::string pictureText;  // normalised picture, blank for groups and unanalysed pictures
+  std::string usageText;    // "COMP-3", "COMP" or empty
+};
+
+}  // namespace layout

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout/description_parser.h"
+#include "layout_fixtures.h"
+
+namespace {
+
+using layout::test::described;
+
+// One stored item as "NAME TYPE length@start", with " #n" for an occurrence number, " R>n"
+// for a REDEFINES and its target's sequence number (0: not found).
+std::string render(const layout::LayoutEntry& e) {
+  std::ostringstream out;
+  out << e.levelNumber << ' ' << e.dataName << ' ' << layout::fieldTypeCode(e.fieldType) << ' '
+      << e.fieldLength << '@' << e.startPosition;
+  if (e.occurrenceNumber) out << " #" << e.occurrenceNumber;
+  if (e.redefines) out << " R>" << e.redefinedSequence;
+  return out.str();
+}
+
+std::vector<std::string> renderAll(const layout::ParsedLayout& parsed) {
+  std::vector<std::string> lines;
+  for (const auto& e : parsed.entries) lines.push_back(render(e));
+  return lines;
+}
+
+struct ParseCase {
+  const char* name;
+  std::vector<std::string> description;  // area A text; see described()
+  std::vector<std::string> expected;
+};
+
+void runCases(const std::vector<ParseCase>& cases) {
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto parsed = layout::parseDescription(described(c.description));
+    ASSERT_FALSE(parsed.failure) << *parsed.failure;
+    EXPECT_EQ(renderAll(parsed), c.expected);
+    for (std::size_t i = 0; i < parsed.entries.size(); ++i)
+      EXPECT_EQ(parsed.entries[i].sequenceNumber, static_cast<int>(i) + 1);
+  }
+}
+
+TEST(DescriptionParser, EntriesAndClauses) {
+  runCases({
+      {"group record", {"01 CUSTOMER-REC."}, {"01 CUSTOMER-REC GP 0@1"}},
+      {"name followed by a lone period", {"01 REC .", "   05 A PIC X."},
+       {"01 REC GP 0@1", "05 A CH 1@1"}},
+      {"entry over three lines",
+       {"01 REC.", "   05 AMOUNT", "       PIC S9(7)V99", "       COMP-3.", "   05 NEXT PIC X."},
+       {"01 REC GP 0@1", "05 AMOUNT PD 5@1", "05 NEXT CH 1@6"}},
+      {"level alone on its line", {"01 REC.", "   05", "       A PIC X(2)."},
+       {"01 REC GP 0@1", "05 A CH 2@1"}},
+      {"continuation in area A keeps its first word", {"01 REC.", "   05 A", "PIC X(2)."},
+       {"01 REC GP 0@1", "05 A CH 2@1"}},
+      {"FILLER", {"01 REC.", "   05 FILLER PIC X(10).", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 FILLER CH 10@1", "05 B CH 1@11"}},
+      {"item without a name", {"01 REC.", "   05 PIC X(3).", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 FILLER CH 3@1", "05 B CH 1@4"}},
+      {"PIC IS", {"01 REC.", "   05 A PIC IS X(3).", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 A CH 3@1", "05 B CH 1@4"}},
+      // PICTURE is not a word the parser knows: the item is kept as a group.
+      {"PICTURE", {"01 REC.", "   05 CODE PICTURE X(3)."}, {"01 REC GP 0@1", "05 CODE GP 0@1"}},
+      {"lower-case words do not match", {"01 REC.", "   05 low pic x(3)."},
+       {"01 REC GP 0@1", "05 low GP 0@1"}},
+      {"binary and packed words",
+       {"01 R.", "   05 A PIC S9(4) COMPUTATIONAL.", "   05 B PIC 9(5) COMP-4.",
+        "   05 C PIC 9(5) COMPUTATIONAL-3.", "   05 D PIC 9(3) USAGE IS COMP-3.",
+        "   05 E PIC S9(4) BINARY SYNC.", "   05 F PIC X."},
+       {"01 R GP 0@1", "05 A BI 2@1", "05 B BI 4@3", "05 C PD 3@7", "05 D PD 2@10",
+        "05 E ZN 4@12", "05 F CH 1@16"}},
+      {"first entry below level 01", {"   05 A PIC X(2).", "   05 B PIC X."},
+       {"05 A CH 2@1", "05 B CH 1@3"}},
+      {"end of file inside an entry", {"01 REC.", "   05 A PIC X(4)"},
+       {"01 REC GP 0@1", "05 A CH 4@1"}},
+      {"no entry at all", {"* ONLY A COMMENT", "", "WORKING-STORAGE SECTION."}, {}},
+  });
+}
+
+TEST(DescriptionParser, LinesThatStartNoEntry) {
+  runCases({
+      {"condition names",
+       {"01 REC.", "   05 FLAG PIC X.", "      88 FLAG-ON VALUE 'Y'.", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 FLAG CH 1@1", "05 B CH 1@2"}},
+      // The value list goes on over lines that look like level and name.
+      {"condition values over lines",
+       {"01 REC.", "   05 CODE PIC 99.", "      88 VALID-CODE VALUES 1 2 3", "         10 20.",
+        "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 CODE ZN 2@1", "05 B CH 1@3"}},
+      {"renames", {"01 REC.", "   05 A PIC X(2).", "66 ALIAS RENAMES A.", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 A CH 2@1", "05 B CH 1@3"}},
+      {"headers, a lone digit and three digits",
+       {"WORKING-STORAGE SECTION.", "1 ONE PIC X.", "100 HUNDRED PIC X.", "01 REC.",
+        "   05 A PIC X."},
+       {"01 REC GP 0@1", "05 A CH 1@1"}},
+      {"comment between entries",
+       {"01 REC.", "*   05 NOT-ME PIC X(9).", "   05 A PIC X."}, {"01 REC GP 0@1", "05 A CH 1@1"}},
+      // Inside an entry a comment line is read like any other line.
+      {"comment inside an entry",
+       {"01 REC.", "   05 A PIC S9(5)", "*  COMP-3 KEEPS IT SHORT", "       VALUE 0.",
+        "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 A PD 3@1", "05 B CH 1@4"}},
+      {"columns 73 to 80 are text",
+       {"01 REC.", "   05 A PIC 9(3)" + std::string(49, ' ') + "COMP.",
+        "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 A BI 2@1", "05 B CH 1@3"}},
+      {"tabs and carriage returns are blanks", {"01 REC.\r", "   05\tA\tPIC X(2).\r", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 A CH 2@1", "05 B CH 1@3"}},
+  });
+}
+
+TEST(DescriptionParser, PeriodsAndLiterals) {
+  runCases({
+      // The entry ends at its last period; the rest of that line is ignored.
+      {"decimal value", {"01 REC.", "   05 RATE PIC 9V9 VALUE 1.5.   05 LOST PIC X.", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 RATE ZN 2@1", "05 B CH 1@3"}},
+      {"decimal value before a usage", {"01 REC.", "   05 RATE PIC 9V9 VALUE 1.5 COMP-3.",
+                                        "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 RATE PD 2@1", "05 B CH 1@3"}},
+      {"literal holding clause words and a period",
+       {"01 REC.", "   05 G VALUE 'A PIC X'.", "   05 L PIC X(6) VALUE 'A. PIC'.",
+        "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 G GP 0@1", "05 L CH 6@1", "05 B CH 1@7"}},
+      {"quotes inside literals",
+       {"01 REC.", "   05 L PIC X(5) VALUE 'IT''S.'.", "   05 M PIC X(2) VALUE \"A. \".",
+        "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 L CH 5@1", "05 M CH 2@6", "05 B CH 1@8"}},
+      {"literal continued on the next line",
+       {"01 REC.", "   05 L PIC X(20) VALUE 'FIRST PART. PIC",
+        "-    'X SECOND'.", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 L CH 20@1", "05 B CH 1@21"}},
+      {"edited picture holding a period", {"01 REC.", "   05 E PIC ZZ9.99.", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 E    0@1", "05 B CH 1@7"}},
+  });
+}
+
+TEST(DescriptionParser, FieldValuesOfOneItem) {
+  const auto parsed = layout::parseDescription(
+      described({"01 CUSTOMER-REC.", "   05 AMOUNT PIC S9(7)V99 COMP-3.",
+                 "   05 A-NAME-OF-MORE-THAN-THIRTY-CHARACTERS PIC X(3)."}));
+  ASSERT_EQ(parsed.entries.size(), 3u);
+  EXPECT_EQ(parsed.entries[0].nameLength, 12);
+  const auto& amount = parsed.entries[1];
+  EXPECT_EQ(amount.signFlag, 'Y');
+  EXPECT_EQ(amount.integerDigits, 7);
+  EXPECT_EQ(amount.decimalPlaces, 2);
+  EXPECT_EQ(amount.pictureText, "S9(7)V9(2)");
+  EXPECT_EQ(amount.usageText, "COMP-3");
+  const auto& longName = parsed.entries[2];
+  EXPECT_EQ(longName.dataName, "A-NAME-OF-MORE-THAN-THIRTY-CHA");
+  EXPECT_EQ(longName.nameLength, 37);
+}
+
+TEST(DescriptionParser, Occurrences) {
+  runCases({
+      {"group replicated before the closing entry",
+       {"01 REC.", "   05 T OCCURS 3.", "      10 T1 PIC X(2).", "      10 T2 PIC 9(3).",
+        "   05 Z PIC X."},
+       {"01 REC GP 0@1", "05 T GP 0@1 #1", "10 T1 CH 2@1", "10 T2 ZN 3@3", "05 T GP 0@6 #2",
+        "10 T1 CH 2@6", "10 T2 ZN 3@8", "05 T GP 0@11 #3", "10 T1 CH 2@11", "10 T2 ZN 3@13",
+        "05 Z CH 1@16"}},
+      {"elementary item with TIMES", {"01 REC.", "   05 E PIC X(3) OCCURS 2 TIMES.", "   05 Z PIC X."},
+       {"01 REC GP 0@1", "05 E CH 3@1 #1", "05 E CH 3@4 #2", "05 Z CH 1@7"}},
+      {"group running to the end", {"01 REC.", "   05 T OCCURS 2.", "      10 T1 PIC X(2)."},
+       {"01 REC GP 0@1", "05 T GP 0@1 #1", "10 T1 CH 2@1", "05 T GP 0@3 #2", "10 T1 CH 2@3"}},
+      {"once", {"01 REC.", "   05 T OCCURS 1.", "      10 T1 PIC X(2).", "   05 Z PIC X."},
+       {"01 REC GP 0@1", "05 T GP 0@1 #1", "10 T1 CH 2@1", "05 Z CH 1@3"}},
+      {"depending on takes the first figure",
+       {"01 REC.", "   05 N PIC 99.", "   05 T OCCURS 1 TO 10 DEPENDING ON N.",
+        "      10 T1 PIC X(2)."},
+       {"01 REC GP 0@1", "05 N ZN 2@1", "05 T GP 0@3 #1", "10 T1 CH 2@3"}},
+      // Inner tables are stored once, in each copy of the outer one, and take their room.
+      {"nested",
+       {"01 REC.", "   05 O OCCURS 2.", "      10 I PIC X(2) OCCURS 3.", "      10 J PIC X.",
+        "   05 Z PIC X."},
+       {"01 REC GP 0@1", "05 O GP 0@1 #1", "10 I CH 2@1 #1", "10 J CH 1@7", "05 O GP 0@8 #2",
+        "10 I CH 2@8", "10 J CH 1@14", "05 Z CH 1@15"}},
+      {"three deep",
+       {"01 REC.", "   05 A OCCURS 2.", "      10 B OCCURS 2.", "         15 C PIC X OCCURS 3.",
+        "         15 D PIC X.", "      10 E PIC X.", "   05 Z PIC X."},
+       {"01 REC GP 0@1", "05 A GP 0@1 #1", "10 B GP 0@1 #1", "15 C CH 1@1 #1", "15 D CH 1@4",
+        "10 E CH 1@9", "05 A GP 0@10 #2", "10 B GP 0@10", "15 C CH 1@10", "15 D CH 1@13",
+        "10 E CH 1@18", "05 Z CH 1@19"}},
+      {"a new record closes the group",
+       {"01 R1.", "   05 T PIC X OCCURS 2.", "01 R2.", "   05 A PIC X(2)."},
+       {"01 R1 GP 0@1", "05 T CH 1@1 #1", "05 T CH 1@2 #2", "01 R2 GP 0@1", "05 A CH 2@1"}},
+      {"level 77 stands alone",
+       {"01 R1.", "   05 T PIC X OCCURS 2.", "77 COUNTER PIC 9(4) COMP.", "77 FLAG PIC X."},
+       {"01 R1 GP 0@1", "05 T CH 1@1 #1", "05 T CH 1@2 #2", "77 COUNTER BI 2@1",
+        "77 FLAG CH 1@1"}},
+  });
+}
+
+TEST(DescriptionParser, Redefinitions) {
+  runCases({
+      {"elementary", {"01 REC.", "   05 A PIC X(10).", "   05 B REDEFINES A PIC 9(10).",
+                      "   05 C PIC X(3)."},
+       {"01 REC GP 0@1", "05 A CH 10@1", "05 B ZN 10@1 R>2", "05 C CH 3@11"}},
+      {"group",
+       {"01 REC.", "   05 A PIC X(10).", "   05 B REDEFINES A.", "      10 B1 PIC X(4).",
+        "      10 B2 PIC X(6).", "   05 C PIC X."},
+       {"01 REC GP 0@1", "05 A CH 10@1", "05 B GP 0@1 R>2", "10 B1 CH 4@1", "10 B2 CH 6@5",
+        "05 C CH 1@11"}},
+      {"shorter redefiners one after the other",
+       {"01 REC.", "   05 A PIC X(10).", "   05 B REDEFINES A PIC X(4).",
+        "   05 C REDEFINES A PIC X(2).", "   05 D PIC X."},
+       {"01 REC GP 0@1", "05 A CH 10@1", "05 B CH 4@1 R>2", "05 C CH 2@1 R>2", "05 D CH 1@11"}},
+      {"longer redefiner keeps its bytes",
+       {"01 REC.", "   05 A PIC X(4).", "   05 B REDEFINES A PIC X(10).", "   05 D PIC X."},
+       {"01 REC GP 0@1", "05 A CH 4@1", "05 B CH 10@1 R>2", "05 D CH 1@11"}},
+      {"nested scopes",
+       {"01 REC.", "   05 A PIC X(8).", "   05 B REDEFINES A.", "      10 B1 PIC X(2).",
+        "      10 B2 REDEFINES B1 PIC 99.", "      10 B3 PIC X(3).", "   05 C PIC X."},
+       {"01 REC GP 0@1", "05 A CH 8@1", "05 B GP 0@1 R>2", "10 B1 CH 2@1", "10 B2 ZN 2@1 R>4",
+        "10 B3 CH 3@3", "05 C CH 1@9"}},
+      {"target not found: the item follows on",
+       {"01 REC.", "   05 A PIC X(4).", "   05 B REDEFINES NOSUCH PIC X(2).", "   05 C PIC X."},
+       {"01 REC GP 0@1", "05 A CH 4@1", "05 B CH 2@5 R>0", "05 C CH 1@7"}},
+      {"target at another level is not a target",
+       {"01 REC.", "   05 G.", "      10 A PIC X(4).", "   05 B REDEFINES A PIC X(2)."},
+       {"01 REC GP 0@1", "05 G GP 0@1", "10 A CH 4@1", "05 B CH 2@5 R>0"}},
+      {"target searched within the current record",
+       {"01 R1.", "   05 A PIC X(6).", "01 R2.", "   05 X PIC X(3).", "   05 A PIC X(2).",
+        "   05 B REDEFINES A PIC 99.", "   05 C PIC X."},
+       {"01 R1 GP 0@1", "05 A CH 6@1", "01 R2 GP 0@1", "05 X CH 3@1", "05 A CH 2@4",
+        "05 B ZN 2@4 R>5", "05 C CH 1@6"}},
+      {"records redefine records",
+       {"01 R1.", "   05 A PIC X(6).", "01 R2 REDEFINES R1.", "   05 B PIC X(2)."},
+       {"01 R1 GP 0@1", "05 A CH 6@1", "01 R2 GP 0@1 R>1", "05 B CH 2@1"}},
+      // Each copy is as long as the first occurrence, overlay included.
+      {"inside a replicated group",
+       {"01 REC.", "   05 T OCCURS 2.", "      10 A PIC X(4).", "      10 B REDEFINES A PIC 9(4).",
+        "      10 C PIC X.", "   05 Z PIC X."},
+       {"01 REC GP 0@1", "05 T GP 0@1 #1", "10 A CH 4@1", "10 B ZN 4@1 R>3", "10 C CH 1@5",
+        "05 T GP 0@6 #2", "10 A CH 4@6", "10 B ZN 4@6 R>0", "10 C CH 1@10", "05 Z CH 1@11"}},
+      {"closing entry redefines the table",
+       {"01 REC.", "   05 T PIC X(2) OCCURS 3.", "   05 V REDEFINES T PIC X(6).", "   05 Z PIC X."},
+       {"01 REC GP 0@1", "05 T CH 2@1 #1", "05 T CH 2@3 #2", "05 T CH 2@5 #3",
+        "05 V CH 6@1 R>2", "05 Z CH 1@7"}},
+  });
+}
+
+TEST(DescriptionParser, UsageOfAGroupReachesItsItems) {
+  runCases({
+      {"packed group",
+       {"01 REC.", "   05 G COMP-3.", "      10 G1 PIC S9(5).", "      10 G2 PIC 9(2) COMP.",
+        "   05 Z PIC 9(3)."},
+       {"01 REC GP 0@1", "05 G GP 0@1", "10 G1 PD 3@1", "10 G2 BI 2@4", "05 Z ZN 3@6"}},
+      {"inner group keeps the outer usage",
+       {"01 REC USAGE COMP.", "   05 G.", "      10 G1 PIC 9(4).", "   05 Z PIC 9(9)."},
+       {"01 REC GP 0@1", "05 G GP 0@1", "10 G1 BI 2@1", "05 Z BI 4@3"}},
+  });
+}
+
+TEST(DescriptionParser, PicturesWithoutAStoredLengthStillTakeTheirRoom) {
+  runCases({
+      {"edited and alphabetic",
+       {"01 REC.", "   05 E PIC Z(4)9.", "   05 A PIC A(3).", "   05 Z PIC X."},
+       {"01 REC GP 0@1", "05 E    0@1", "05 A    0@6", "05 Z CH 1@9"}},
+  });
+}
+
+TEST(DescriptionParser, LayoutsTooLargeAreRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> description;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"more than 800 items", {"01 REC.", "   05 T OCCURS 400.", "      10 A PIC X."},
+       "more than 800 items"},
+      {"exactly 800 items fit", {"01 REC.", "   05 T OCCURS 799 PIC X."}, nullptr},
+      {"start past 99999", {"01 REC.", "   05 T PIC X(50000) OCCURS 3."},
+       "item T would start past position 99999"},
+      {"inner table past 99999",
+       {"01 REC.", "   05 T OCCURS 1.", "      10 I PIC X(9000) OCCURS 20.", "   05 Z PIC X."},
+       "item Z would start past position 99999"},
+      {"length past 99999", {"01 REC.", "   05 A PIC X(100000)."},
+       "item A is longer than 99999 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto parsed = layout::parseDescription(described(c.description));
+    if (!c.reason) {
+      EXPECT_FALSE(parsed.failure);
+      continue;
+    }
+    ASSERT_TRUE(parsed.failure);
+    EXPECT_EQ(*parsed.failure, c.reason);
+    EXPECT_TRUE(parsed.entries.empty());
+  }
+}
+
+}  // namespace
