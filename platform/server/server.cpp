@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cics/task.h"
+#include "print_spool.h"
 #include "program_loader.h"
 #include "transaction_input.h"
 
@@ -172,18 +173,28 @@ void Server::Impl::runWork(const std::string& termid, Work work) {
   std::shared_ptr<TerminalDevice> device;
   std::uint64_t session = 0;
   std::optional<Conversation> conversation;
+  bool printer = false;
   {
     std::lock_guard lock(mutex);
     Terminal& t = terminals[termid];
     if (work.attention && work.session != t.session) return;  // typed before a disconnect
     device = t.device;
     session = t.session;
+    printer = t.printer;
     if (work.attention) conversation = std::exchange(t.conversation, std::nullopt);
   }
 
   cics::TaskSetup setup;
   setup.termid = termid;
   setup.terminal = termid.empty() ? nullptr : sinkFor(device);
+  std::optional<PrintJob> printJob;
+  if (printer) {
+    printJob.emplace(options.workDirectory / "spool", termid);
+    setup.terminal = [&printJob, device](const bms::Outbound& write) {
+      printJob->write(write);
+      if (device) device->send(write);
+    };
+  }
   std::vector<char> commarea;
   if (work.attention) {
     if (conversation) {
@@ -211,6 +222,10 @@ void Server::Impl::runWork(const std::string& termid, Work work) {
   setup.files = files.get();
   cics::TaskOutcome outcome = cics::runTask(*this, std::move(setup));
   files.reset();  // the unit of work ends with the task, before the terminal is free
+  if (printJob) {
+    const std::filesystem::path spooled = printJob->finish();
+    if (!spooled.empty()) log("terminal " + termid + ": printed to " + spooled.string());
+  }
   finish(termid, session, std::move(outcome));
 }
 

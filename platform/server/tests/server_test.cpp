@@ -1,6 +1,10 @@
 // The server driven from a terminal, with the two test programs loaded from their DLLs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "counting_files.h"
 #include "server/testing/scripted_terminal.h"
 
@@ -21,6 +25,21 @@ class TerminalScenario : public ::testing::Test {
     t.clear();
     ASSERT_TRUE(t.type(transid));
     t.press(cics::aid::kEnter);
+  }
+
+  // The spool files of the print tasks, oldest first.
+  std::vector<std::string> spooled() const {
+    std::vector<std::filesystem::path> paths;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(ts_.workDirectory() / "spool", ec))
+      paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> contents;
+    for (const auto& path : paths) {
+      std::ifstream in(path, std::ios::binary);
+      contents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return contents;
   }
 
   std::shared_ptr<UnitOfWorkCounts> counts_ = std::make_shared<UnitOfWorkCounts>();
@@ -85,8 +104,21 @@ TEST_F(TerminalScenario, StartRunsOnTheOtherTerminalAfterTheStartingTaskEnded) {
   ScriptedTerminal t(server(), "T001");
   startTransaction(t, "TSTR");
   EXPECT_EQ(trimRight(t.line(0)), "START=0 BADTERM=11 BADTRAN=28");
-  EXPECT_EQ(trimRight(printer.line(0)),
-            "B STARTCODE=SD RETRIEVE=0 DATA=PRINT-DATA AGAIN=20 LOG=A ENDING");
+  const std::vector<bms::Outbound> printed = printer.writes();
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0].text, "B STARTCODE=SD RETRIEVE=0 DATA=PRINT-DATA AGAIN=20 LOG=A ENDING");
+  EXPECT_EQ(spooled(), std::vector<std::string>{
+                           "B STARTCODE=SD RETRIEVE=0 DATA=PRINT-DATA AGAIN=20 LOG=A ENDING\n"
+                           "\fEND OF REPORT\n"});
+}
+
+TEST_F(TerminalScenario, PrintTaskGoesToTheSpoolWithoutAPrinterConnected) {
+  ScriptedTerminal t(server(), "T001");
+  startTransaction(t, "TSTR");
+  startTransaction(t, "TSTR");
+  const std::vector<std::string> files = spooled();
+  ASSERT_EQ(files.size(), 2u) << "one file per print task";
+  EXPECT_EQ(files[1].substr(0, 14), "B STARTCODE=SD");
 }
 
 TEST_F(TerminalScenario, SendMapAndReceiveMapKeepTheFieldRules) {

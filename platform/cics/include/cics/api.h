@@ -240,6 +240,7 @@ class Api {
   // interval control
   [[nodiscard]] virtual Resp asktime() = 0;  // refreshes EIBDATE and EIBTIME
   [[nodiscard]] virtual Resp start(const StartOptions&) = 0;
+  // NOTFND: the task was not started with data; ENDFILE: its data was retrieved already.
   [[nodiscard]] virtual Resp retrieve(const RetrieveOptions&) = 0;
   // ASSIGN STARTCODE: "TD" started at a terminal, "SD" STARTed with data, "S" without,
   // "D" an external call.

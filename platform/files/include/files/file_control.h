@@ -5,23 +5,102 @@
 // TaskFiles is one per unit of work: a task's, or an external caller's in extended mode.
 // It carries the unit of work's browses and locks and the before-images of its changes;
 // commit() makes them permanent, backout() undoes them, and destroying a TaskFiles that was
-// neither committed nor backed out backs it out.
+// neither committed nor backed out backs it out. A TaskFiles may move between threads, but
+// only one thread may use it at a time.
+//
+// Changes reach the data sets at once; the before-image of each record a unit of work
+// changes is on disk first (in <work>/undo-log.db), so that a unit of work in flight when
+// the server dies is backed out when the next FileManager opens the work directory.
+//
+// Where things are in the work directory:
+//   <work>/tables/FAACTFTB.db   the file table (a data set like any other)
+//   <work>/undo-log.db          before-images of the units of work in flight
+//   <work>/data                 drive C: unless the options map it elsewhere
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "cics/file_commands.h"
+#include "files/file_table.h"
+#include "os/drive_path.h"
 
 namespace files {
 
-class FileManager;
+// Abend codes of a task whose record lock can never be granted.
+inline constexpr std::string_view kDeadlockAbendCode = "FLDL";     // it waits on a chain back to itself
+inline constexpr std::string_view kLockTimeoutAbendCode = "FLTO";  // it waited past the lock timeout
+
+// Thrown out of a file command whose record lock can never be granted. The task runtime
+// ends the task with abend code code() and backs out its unit of work (backout() or the
+// destruction of its TaskFiles); the locks it holds are released only then.
+class LockAbend : public std::runtime_error {
+ public:
+  explicit LockAbend(std::string_view code)
+      : std::runtime_error("record lock abend " + std::string(code)), code_(code) {}
+  const std::string& code() const { return code_; }
+
+ private:
+  std::string code_;
+};
+
+struct FileManagerOptions {
+  std::filesystem::path workDirectory;
+  // Host directories of the drive letters of data-set paths. Drive C: defaults to
+  // <work>/data when the map does not name it.
+  os::DriveMap drives;
+  // The longest a task waits for a record lock before it abends.
+  std::chrono::milliseconds lockTimeout{30000};
+  // Whether every change and before-image is synced to disk before the command returns.
+  // Without it, work survives the server's death but not the machine's (tests use that).
+  bool syncEveryChange = true;
+  // Where file control reports what it found (unusable definitions, recovered units of
+  // work); standard error when empty.
+  std::function<void(std::string_view)> log;
+};
+
+class TaskFiles;
+
+class FileManager {
+ public:
+  // Creates what is missing in the work directory, backs out the units of work that were
+  // in flight when the server last stopped, and installs the file table's definitions.
+  explicit FileManager(FileManagerOptions options);
+  ~FileManager();
+  FileManager(const FileManager&) = delete;
+  FileManager& operator=(const FileManager&) = delete;
+
+  // A new unit of work. The FileManager must outlive it.
+  std::unique_ptr<TaskFiles> beginUnitOfWork();
+  // What the server hands the task runtime: a new unit of work per task.
+  std::function<std::unique_ptr<cics::FileCommands>()> unitOfWorkFactory();
+
+  // Whether a file of this name is installed (the test the programs make), whatever its
+  // table entry says now.
+  bool isDefined(std::string_view fileName) const;
+  // Installs the definitions the file table holds now, in place of the earlier ones.
+  void installDefinitions();
+
+  const std::filesystem::path& workDirectory() const;
+  std::filesystem::path fileTablePath() const;
+
+  struct Impl;
+
+ private:
+  friend class TaskFiles;
+  std::unique_ptr<Impl> impl_;
+};
 
 class TaskFiles final : public cics::FileCommands {
  public:
   explicit TaskFiles(FileManager& manager);
-  ~TaskFiles();
+  ~TaskFiles() override;
   TaskFiles(const TaskFiles&) = delete;
   TaskFiles& operator=(const TaskFiles&) = delete;
 
@@ -40,8 +119,9 @@ class TaskFiles final : public cics::FileCommands {
   void commit() override;
   void backout() override;
 
- private:
   struct State;
+
+ private:
   std::unique_ptr<State> state_;
 };
 

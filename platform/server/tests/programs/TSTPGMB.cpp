@@ -7,13 +7,14 @@
 
 namespace {
 
-void show(cics::Api& cics, const std::string& text) {
-  cics::raise(cics.sendText({.from = text, .length = static_cast<int>(text.size()), .erase = true}));
+void show(cics::Api& cics, const std::string& text, bool print = false) {
+  cics::raise(cics.sendText({.from = text, .length = static_cast<int>(text.size()), .erase = true, .print = print}));
 }
 
 std::string responseOf(cics::Resp r) { return std::to_string(cics::value(r)); }
 
-// TPRT: shows how it was started, its data, and what the starting task left behind.
+// TPRT: prints how it was started, its data, and what the starting task left behind, then
+// a second page.
 void printStarted(cics::Api& cics) {
   char data[20] = {};
   int length = 20;
@@ -25,7 +26,9 @@ void printStarted(cics::Api& cics) {
   const cics::Resp log = cics.readq({.queue = "STARTLOG", .into = mark, .length = &markLength, .item = 1});
   show(cics, "B STARTCODE=" + cics.assignStartcode() + " RETRIEVE=" + responseOf(first) + " DATA=" +
                  std::string(data, static_cast<std::size_t>(length)) + " AGAIN=" + responseOf(second) +
-                 " LOG=" + (log == cics::Resp::Normal ? std::string(mark, 8) : responseOf(log)));
+                 " LOG=" + (log == cics::Resp::Normal ? std::string(mark, 8) : responseOf(log)),
+       true);
+  show(cics, "END OF REPORT", true);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "frame_map.h"
+
+RECLENS_MAPSET(TSTFRMS, frame_test::kMapset)

@@ -1,0 +1,171 @@
+#include <iostream>
+
+#include "files/file_control.h"
+#include "manager_impl.h"
+
+namespace files {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The options with the defaults filled in, and the work directory made.
+FileManagerOptions prepared(FileManagerOptions o) {
+  fs::create_directories(o.workDirectory / "tables");
+  if (!o.drives.maps('C')) {
+    fs::create_directories(o.workDirectory / "data");
+    o.drives.map('C', o.workDirectory / "data");
+  }
+  return o;
+}
+
+std::string_view trimmedName(std::string_view name) {
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
+  return name;
+}
+
+// The table itself is built in: it is there before any definition is read.
+std::shared_ptr<const InstalledFile> fileTableFile(const fs::path& path) {
+  FileDefinition d;
+  d.name = kFileTableName;
+  d.group = "SYSTEM";
+  d.type = FileType::KeySequenced;
+  d.keyPosition = 1;
+  d.keyLength = entry::kEntryKeyLength;
+  // Entries may be longer than the area the programs read them into (they then answer
+  // LENGERR), up to the longest record the resource load writes.
+  d.maxRecordLength = 8200;
+  d.secondRecordLength = entry::kLength;
+  d.description = "FILE DEFINITIONS";
+  return std::make_shared<const InstalledFile>(InstalledFile{d, path});
+}
+
+}  // namespace
+
+FileManager::Impl::Impl(FileManagerOptions o)
+    : options(prepared(std::move(o))),
+      tablePath(options.workDirectory / "tables" / "FAACTFTB.db"),
+      undo(options.workDirectory / "undo-log.db", options.syncEveryChange),
+      locks(options.lockTimeout) {
+  DataSet::create(tablePath, options.syncEveryChange);
+  nextUnit = undo.highestUnit() + 1;
+}
+
+void FileManager::Impl::log(std::string_view message) const {
+  if (options.log)
+    options.log(message);
+  else
+    std::cerr << "file control: " << message << '\n';
+}
+
+std::shared_ptr<const InstalledFile> FileManager::Impl::installed(std::string_view fileName) const {
+  std::shared_lock lock(definitionsMutex);
+  const auto found = definitions.find(trimmedName(fileName));
+  return found == definitions.end() ? nullptr : found->second;
+}
+
+cics::Resp FileManager::Impl::open(std::string_view fileName, OpenFile& out) {
+  out.file = installed(fileName);
+  if (!out.file) return cics::Resp::DsIdErr;
+  const FileDefinition& d = out.file->definition;
+  if (d.status == FileStatus::Closed) return cics::Resp::NotOpen;
+  if (d.status == FileStatus::Disabled) return cics::Resp::Disabled;
+  // Entry-sequenced files and alternate-index paths have no data set organisation here.
+  if (d.type != FileType::KeySequenced && d.type != FileType::RelativeRecord) return cics::Resp::InvReq;
+  if (!out.file->hostPath) return cics::Resp::NotOpen;
+  out.dataSet = dataSetAt(*out.file->hostPath);
+  return out.dataSet ? cics::Resp::Normal : cics::Resp::NotOpen;
+}
+
+DataSet* FileManager::Impl::dataSetAt(const fs::path& hostPath) {
+  std::error_code ec;
+  const std::string where = fs::weakly_canonical(hostPath, ec).string();
+  std::lock_guard lock(dataSetsMutex);
+  const auto found = dataSets.find(where);
+  if (found != dataSets.end()) return found->second.get();
+  try {
+    auto opened = std::make_unique<DataSet>(where, options.syncEveryChange);
+    return dataSets.emplace(where, std::move(opened)).first->second.get();
+  } catch (const DataSetError& e) {
+    log(std::string("cannot open data set: ") + e.what());
+    return nullptr;
+  }
+}
+
+void FileManager::Impl::restore(UnitId unit) {
+  for (const UndoLog::Entry& e : undo.entries(unit)) {
+    DataSet* ds = dataSetAt(e.dataSet);
+    if (!ds) throw DataSetError("cannot back out unit of work " + std::to_string(unit) + ": " + e.dataSet);
+    if (e.before)
+      ds->put(e.key, *e.before);
+    else
+      ds->erase(e.key);
+  }
+  undo.forget(unit);
+}
+
+void FileManager::Impl::recoverUnitsInFlight() {
+  for (UnitId unit : undo.unitsInFlight()) {
+    try {
+      const std::size_t records = undo.entries(unit).size();
+      restore(unit);
+      log("backed out unit of work " + std::to_string(unit) + " left in flight (" + std::to_string(records) +
+          " records)");
+    } catch (const std::exception& e) {
+      log(e.what());
+    }
+  }
+}
+
+void FileManager::Impl::install() {
+  std::map<std::string, std::shared_ptr<const InstalledFile>, std::less<>> next;
+  auto table = fileTableFile(tablePath);
+  next.emplace(table->definition.name, table);
+
+  DataSet* ds = dataSetAt(tablePath);
+  if (!ds) throw DataSetError("cannot open the file table " + tablePath.string());
+  std::vector<Record> batch;
+  std::optional<std::string> after;
+  for (;;) {
+    const std::size_t n = ds->fetch(after, after ? DataSet::Seek::After : DataSet::Seek::AtOrAfter, 256,
+                                    std::size_t{1} << 22, batch);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto definition = decodeEntry(batch[i].data);
+      if (!definition || definition->status == FileStatus::NotInstalled) continue;
+      if (const std::string fault = definitionFault(*definition); !fault.empty()) {
+        log("file " + definition->name + " is not installed: " + fault);
+        continue;
+      }
+      if (next.contains(definition->name)) continue;  // the first in key order is the definition
+      auto hostPath = options.drives.resolve(definition->dataSetName);
+      if (!hostPath) log("file " + definition->name + ": data set path " + definition->dataSetName + " maps to no host file");
+      next.emplace(definition->name, std::make_shared<const InstalledFile>(InstalledFile{*definition, hostPath}));
+    }
+    if (n == 0) break;
+    after = batch[n - 1].key;
+  }
+  std::unique_lock lock(definitionsMutex);
+  definitions = std::move(next);
+}
+
+FileManager::FileManager(FileManagerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  impl_->recoverUnitsInFlight();
+  impl_->install();
+}
+
+FileManager::~FileManager() = default;
+
+std::unique_ptr<TaskFiles> FileManager::beginUnitOfWork() { return std::make_unique<TaskFiles>(*this); }
+
+std::function<std::unique_ptr<cics::FileCommands>()> FileManager::unitOfWorkFactory() {
+  return [this]() -> std::unique_ptr<cics::FileCommands> { return beginUnitOfWork(); };
+}
+
+bool FileManager::isDefined(std::string_view fileName) const { return impl_->installed(fileName) != nullptr; }
+
+void FileManager::installDefinitions() { impl_->install(); }
+
+const fs::path& FileManager::workDirectory() const { return impl_->options.workDirectory; }
+
+fs::path FileManager::fileTablePath() const { return impl_->tablePath; }
+
+}  // namespace files

@@ -1,0 +1,65 @@
+// What FileManager keeps for the units of work: the installed definitions, the open data
+// sets, the record locks and the undo log.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+
+#include "files/data_set.h"
+#include "files/file_control.h"
+#include "record_locks.h"
+#include "undo_log.h"
+
+namespace files {
+
+struct InstalledFile {
+  FileDefinition definition;
+  std::optional<std::filesystem::path> hostPath;  // nullopt: the path maps to no host file
+};
+
+// A file as one command works on it.
+struct OpenFile {
+  std::shared_ptr<const InstalledFile> file;
+  DataSet* dataSet = nullptr;
+
+  const FileDefinition& definition() const { return file->definition; }
+  bool keyed() const { return definition().type == FileType::KeySequenced; }
+  // The length of the data set's keys: the definition's key length, or the 4-byte number.
+  std::size_t keyLength() const { return keyed() ? static_cast<std::size_t>(definition().keyLength) : 4; }
+};
+
+struct FileManager::Impl {
+  explicit Impl(FileManagerOptions o);
+
+  void log(std::string_view message) const;
+  // NORMAL and the file, or why the file cannot be used (DSIDERR, NOTOPEN, DISABLED, INVREQ).
+  cics::Resp open(std::string_view fileName, OpenFile& out);
+  std::shared_ptr<const InstalledFile> installed(std::string_view fileName) const;
+  // The data set at a host path, opened once; nullptr when it cannot be opened.
+  DataSet* dataSetAt(const std::filesystem::path& hostPath);
+  // Puts back every before-image of the unit and forgets them; throws when a data set
+  // cannot be reached, leaving the images for the next attempt.
+  void restore(UnitId unit);
+  void recoverUnitsInFlight();
+  void install();
+  UnitId newUnit() { return nextUnit.fetch_add(1); }
+
+  FileManagerOptions options;
+  std::filesystem::path tablePath;
+  UndoLog undo;
+  RecordLocks locks;
+  std::atomic<UnitId> nextUnit{1};
+
+  mutable std::shared_mutex definitionsMutex;
+  std::map<std::string, std::shared_ptr<const InstalledFile>, std::less<>> definitions;
+
+  std::mutex dataSetsMutex;
+  std::map<std::string, std::unique_ptr<DataSet>, std::less<>> dataSets;  // by host path
+};
+
+}  // namespace files

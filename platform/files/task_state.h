@@ -1,0 +1,116 @@
+// What one unit of work holds: its locks, the records it read for update, the records it
+// changed (their before-images are in the undo log) and its browses.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "files/file_control.h"
+#include "manager_impl.h"
+
+namespace files {
+
+// A browse of one file. It is positioned on a record (or past the last one); the next
+// READNEXT or READPREV in the same direction moves off it, one in the other direction (or
+// the first after STARTBR / RESETBR) reads that record itself.
+struct Browse {
+  enum class Direction { None, Next, Prev };
+
+  OpenFile file;
+  std::optional<std::string> position;  // nullopt: past the last record
+  Direction last = Direction::None;
+  std::optional<std::string> lastKey;   // the key the last READNEXT / READPREV returned
+
+  // Records read ahead in the direction `ahead`, valid while the data set's generation is
+  // aheadGeneration; taken from aheadNext up to aheadCount.
+  std::vector<Record> ahead;
+  std::size_t aheadNext = 0, aheadCount = 0;
+  Direction aheadDirection = Direction::None;
+  std::uint64_t aheadGeneration = 0;
+  std::size_t batch = 0;  // grows while the browse keeps reading in one direction
+
+  void positionAt(std::optional<std::string> key) {
+    position = std::move(key);
+    last = Direction::None;
+    lastKey.reset();
+    aheadCount = aheadNext = 0;
+    batch = 0;
+  }
+};
+
+struct TaskFiles::State {
+  State(FileManager::Impl& m) : manager(m), unit(m.newUnit()) {}
+
+  struct Held {
+    DataSet* dataSet;
+    std::string key;
+  };
+
+  // Waits for the record's lock (or abends with LockAbend) and keeps it for the unit.
+  void lock(DataSet* ds, const std::string& key);
+  // Lets a record go again unless the unit changed it or still holds it for update.
+  void releaseIfIdle(DataSet* ds, const std::string& key);
+  // Drops the record read for update of the file, if any.
+  void dropHeld(std::string_view fileName);
+  // Logs the record's state before the unit first changes it (the lock is held).
+  void logBeforeImage(DataSet* ds, const std::string& key, const std::optional<std::string>& before);
+  // Ends the unit: releases its locks, forgets what it held, and starts a new unit.
+  void endUnit();
+
+  FileManager::Impl& manager;
+  UnitId unit;
+  std::uint64_t sequence = 0;
+  std::map<std::string, Held, std::less<>> held;  // by file name: the record read for update
+  std::set<LockName> locks;
+  std::set<LockName> changed;
+  std::map<std::pair<std::string, int>, Browse, std::less<>> browses;  // by file name and REQID
+};
+
+// ---- shared steps of the commands ------------------------------------------------------
+
+// The key a command asks for: the full key, or with GENERIC the first keyLength bytes.
+struct SearchKey {
+  std::string bytes;
+  bool generic = false;
+};
+
+struct KeyRequest {
+  cics::ConstBytes ridfld;
+  int keyLength = 0;
+  bool generic = false;
+  bool rrn = false;
+  bool rba = false;
+};
+
+// NORMAL and the key, or INVREQ when the options do not fit the file's organisation or the
+// RIDFLD is shorter than the key it must hold.
+cics::Resp searchKey(const OpenFile& file, const KeyRequest& request, SearchKey& out);
+
+// Moves a record into INTO (no more than LENGTH and the area allow) and its key into
+// RIDFLD; sets LENGTH to the record's length. LENGERR when the record did not fit.
+cics::Resp deliver(const Record& record, cics::Bytes into, int* length, cics::Bytes ridfld);
+
+// The record found for a search key: exact, first with the prefix, or first at or after.
+std::optional<Record> findRecord(DataSet& ds, const SearchKey& key, cics::KeyMatch match);
+
+std::string_view trimmedFileName(std::string_view name);
+
+// Runs a command, turning a failure of the database beneath it into IOERR.
+template <typename F>
+cics::Resp guardedCommand(FileManager::Impl& manager, F&& command) {
+  try {
+    return command();
+  } catch (const DataSetError& e) {
+    manager.log(e.what());
+    return cics::Resp::IoErr;
+  } catch (const sqlite::SqliteError& e) {  // the undo log
+    manager.log(e.what());
+    return cics::Resp::IoErr;
+  }
+}
+
+}  // namespace files

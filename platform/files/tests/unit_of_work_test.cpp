@@ -1,0 +1,246 @@
+// Units of work: backout, commit, record locks between tasks, deadlock, and recovery of
+// work in flight when the server was killed.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "files_fixture.h"
+
+namespace files {
+namespace {
+
+using cics::Resp;
+using namespace std::chrono_literals;
+
+class UnitOfWorkTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    world->define({.name = "CUSTK", .keyLength = 4, .maxRecordLength = 20});
+    world->add("CUSTK", {"AAAA one", "BBBB two", "CCCC three", "CCCD four", "DDDD five"});
+    world->define({.name = "RELF", .type = FileType::RelativeRecord, .maxRecordLength = 20});
+    world->add("RELF", {"first", "second"});
+  }
+
+  static Resp write(TaskFiles& t, std::string data, const char* file = "CUSTK") {
+    std::string key = data.substr(0, 4);
+    return t.write({.file = file, .from = bytesOf(data), .length = static_cast<int>(data.size()),
+                    .ridfld = bytesOf(key)});
+  }
+  static Resp readUpdate(TaskFiles& t, std::string key, std::string* data = nullptr) {
+    std::string into(20, ' ');
+    int length = 20;
+    const Resp r = t.read({.file = "CUSTK", .into = bytesOf(into), .length = &length, .ridfld = bytesOf(key),
+                           .update = true});
+    if (data) *data = into.substr(0, static_cast<std::size_t>(length));
+    return r;
+  }
+  static Resp rewrite(TaskFiles& t, std::string data) {
+    return t.rewrite({.file = "CUSTK", .from = bytesOf(data), .length = static_cast<int>(data.size())});
+  }
+  static Resp erase(TaskFiles& t, std::string key, int keyLength = 0) {
+    return t.erase({.file = "CUSTK", .ridfld = bytesOf(key), .keyLength = keyLength, .generic = keyLength > 0});
+  }
+  // All the kinds of change one unit of work can make.
+  void changeEverything(TaskFiles& t) {
+    ASSERT_EQ(write(t, "EEEE new"), Resp::Normal);
+    ASSERT_EQ(readUpdate(t, "AAAA"), Resp::Normal);
+    ASSERT_EQ(rewrite(t, "AAAA changed"), Resp::Normal);
+    ASSERT_EQ(readUpdate(t, "AAAA"), Resp::Normal);
+    ASSERT_EQ(rewrite(t, "AAAA changed twice"), Resp::Normal);
+    ASSERT_EQ(erase(t, "BBBB"), Resp::Normal);
+    ASSERT_EQ(erase(t, "CCzz", 2), Resp::Normal);
+    ASSERT_EQ(readUpdate(t, "DDDD"), Resp::Normal);
+    ASSERT_EQ(t.erase({.file = "CUSTK"}), Resp::Normal);
+    ASSERT_EQ(write(t, "BBBB back"), Resp::Normal);
+    std::string rec = "third", rrn = rrnKey(3);
+    ASSERT_EQ(t.write({.file = "RELF", .from = bytesOf(rec), .length = 5, .ridfld = bytesOf(rrn), .rrn = true}),
+              Resp::Normal);
+  }
+};
+
+TEST_F(UnitOfWorkTest, BackoutUndoesWritesRewritesAndDeletes) {
+  const auto customers = contents(*world, "CUSTK");
+  const auto relative = contents(*world, "RELF");
+  start();
+  auto task = manager->beginUnitOfWork();
+  changeEverything(*task);
+  EXPECT_NE(contents(*world, "CUSTK"), customers);  // applied at once
+  task->backout();
+  EXPECT_EQ(contents(*world, "CUSTK"), customers);
+  EXPECT_EQ(contents(*world, "RELF"), relative);
+
+  // A unit of work dropped without an end is backed out as well.
+  changeEverything(*task);
+  task.reset();
+  EXPECT_EQ(contents(*world, "CUSTK"), customers);
+  EXPECT_EQ(contents(*world, "RELF"), relative);
+}
+
+TEST_F(UnitOfWorkTest, CommitKeepsTheWorkAndBackoutGoesBackOnlyToIt) {
+  start();
+  auto task = manager->beginUnitOfWork();
+  ASSERT_EQ(write(*task, "EEEE kept"), Resp::Normal);
+  task->commit();  // SYNCPOINT
+  const auto committed = contents(*world, "CUSTK");
+  ASSERT_EQ(readUpdate(*task, "EEEE"), Resp::Normal);
+  ASSERT_EQ(rewrite(*task, "EEEE lost"), Resp::Normal);
+  ASSERT_EQ(write(*task, "FFFF lost"), Resp::Normal);
+  task->backout();
+  EXPECT_EQ(contents(*world, "CUSTK"), committed);
+}
+
+TEST_F(UnitOfWorkTest, TasksUpdatingOneRecordSerialise) {
+  start();
+  auto first = manager->beginUnitOfWork(), second = manager->beginUnitOfWork();
+  ASSERT_EQ(readUpdate(*first, "AAAA"), Resp::Normal);
+  ASSERT_EQ(rewrite(*first, "AAAA by first"), Resp::Normal);
+
+  std::atomic<bool> secondRead{false};
+  auto waiting = std::async(std::launch::async, [&] {
+    std::string seen;
+    const Resp r = readUpdate(*second, "AAAA", &seen);
+    secondRead = true;
+    return std::pair{r, seen};
+  });
+  std::this_thread::sleep_for(200ms);
+  EXPECT_FALSE(secondRead) << "the second task did not wait for the lock";
+
+  // A plain read does not wait: it sees the change already made.
+  auto reader = manager->beginUnitOfWork();
+  std::string into(20, ' '), key = "AAAA";
+  int length = 20;
+  EXPECT_EQ(reader->read({.file = "CUSTK", .into = bytesOf(into), .length = &length, .ridfld = bytesOf(key)}),
+            Resp::Normal);
+  EXPECT_EQ(into.substr(0, 13), "AAAA by first");
+
+  first->commit();
+  ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
+  const auto [r, seen] = waiting.get();
+  EXPECT_EQ(r, Resp::Normal);
+  EXPECT_EQ(seen, "AAAA by first");
+}
+
+TEST_F(UnitOfWorkTest, UnlockLetsGoOfARecordOnlyReadForUpdate) {
+  start(300ms);
+  auto first = manager->beginUnitOfWork(), second = manager->beginUnitOfWork();
+  ASSERT_EQ(readUpdate(*first, "AAAA"), Resp::Normal);
+  ASSERT_EQ(first->unlock("CUSTK"), Resp::Normal);
+  EXPECT_EQ(readUpdate(*second, "AAAA"), Resp::Normal);  // at once
+  second->commit();
+
+  // A changed record stays locked to the end of the unit of work, UNLOCK or not.
+  ASSERT_EQ(write(*first, "EEEE new"), Resp::Normal);
+  ASSERT_EQ(first->unlock("CUSTK"), Resp::Normal);
+  EXPECT_THROW(readUpdate(*second, "EEEE"), LockAbend);
+}
+
+TEST_F(UnitOfWorkTest, ADeadlockAbendsOneTaskAndTheOtherGoesOn) {
+  start(10s);  // far beyond the test: only the deadlock can end the wait
+  auto first = manager->beginUnitOfWork(), second = manager->beginUnitOfWork();
+  ASSERT_EQ(readUpdate(*first, "AAAA"), Resp::Normal);
+  ASSERT_EQ(rewrite(*first, "AAAA first"), Resp::Normal);
+  ASSERT_EQ(readUpdate(*second, "BBBB"), Resp::Normal);
+  ASSERT_EQ(rewrite(*second, "BBBB second"), Resp::Normal);
+
+  // Each task runs as the task runtime would: a LockAbend ends it with a backout.
+  auto run = [](TaskFiles& t, const char* key, const char* data) -> std::string {
+    try {
+      if (readUpdate(t, key) != Resp::Normal || rewrite(t, data) != Resp::Normal) return "failed";
+      t.commit();
+      return "committed";
+    } catch (const LockAbend& abend) {
+      t.backout();
+      return abend.code();
+    }
+  };
+  auto firstTask = std::async(std::launch::async, run, std::ref(*first), "BBBB", "BBBB first");
+  std::this_thread::sleep_for(100ms);
+  auto secondTask = std::async(std::launch::async, run, std::ref(*second), "AAAA", "AAAA second");
+  ASSERT_EQ(secondTask.wait_for(5s), std::future_status::ready) << "hung in a deadlock";
+  ASSERT_EQ(firstTask.wait_for(5s), std::future_status::ready) << "hung in a deadlock";
+  EXPECT_EQ(secondTask.get(), std::string(kDeadlockAbendCode));
+  EXPECT_EQ(firstTask.get(), "committed");
+  const auto records = contents(*world, "CUSTK");
+  EXPECT_EQ(records[0], "AAAA=AAAA first");
+  EXPECT_EQ(records[1], "BBBB=BBBB first");  // the abended task's own rewrite was backed out
+}
+
+TEST_F(UnitOfWorkTest, AWaitPastTheTimeoutAbends) {
+  start(300ms);
+  auto first = manager->beginUnitOfWork(), second = manager->beginUnitOfWork();
+  ASSERT_EQ(readUpdate(*first, "AAAA"), Resp::Normal);
+  try {
+    readUpdate(*second, "AAAA");
+    ADD_FAILURE() << "no abend";
+  } catch (const LockAbend& abend) {
+    EXPECT_EQ(abend.code(), kLockTimeoutAbendCode);
+  }
+}
+
+TEST_F(UnitOfWorkTest, AnExternalUnitOfWorkMovesBetweenThreads) {
+  start();
+  auto uow = manager->beginUnitOfWork();
+  std::string key = "AAAA";
+  std::async(std::launch::async, [&] {
+    ASSERT_EQ(uow->startbr({.file = "CUSTK", .ridfld = bytesOf(key)}), Resp::Normal);
+    ASSERT_EQ(readUpdate(*uow, "CCCC"), Resp::Normal);
+  }).get();
+  std::async(std::launch::async, [&] {
+    std::string into(20, ' ');
+    int length = 20;
+    ASSERT_EQ(uow->readnext({.file = "CUSTK", .into = bytesOf(into), .length = &length, .ridfld = bytesOf(key)}),
+              Resp::Normal);
+    EXPECT_EQ(key, "AAAA");
+    EXPECT_EQ(rewrite(*uow, "CCCC later call"), Resp::Normal);
+    uow->commit();
+  }).get();
+  EXPECT_EQ(contents(*world, "CUSTK")[2], "CCCC=CCCC later call");
+}
+
+TEST_F(UnitOfWorkTest, KilledServerComesBackWithWorkInFlightBackedOut) {
+  const auto before = contents(*world, "CUSTK");
+  const auto relativeBefore = contents(*world, "RELF");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The server: one unit of work committed, then one in flight when it dies.
+    FileManager server(world->options());
+    auto committed = server.beginUnitOfWork();
+    if (write(*committed, "KKKK committed") != Resp::Normal) ::_exit(1);
+    committed->commit();
+    auto inFlight = server.beginUnitOfWork();
+    changeEverything(*inFlight);
+    if (::testing::Test::HasFailure()) ::_exit(1);
+    (void)!::write(ready[1], "x", 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char x = 0;
+  ASSERT_EQ(::read(ready[0], &x, 1), 1) << "the server died before its work was in flight";
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_NE(contents(*world, "CUSTK"), before);  // the work in flight reached the data set
+
+  std::vector<std::string> log;
+  auto o = world->options();
+  o.log = [&](std::string_view line) { log.emplace_back(line); };
+  FileManager restarted(o);
+  auto expected = before;
+  expected.push_back("KKKK=KKKK committed");
+  EXPECT_EQ(contents(*world, "CUSTK"), expected);
+  EXPECT_EQ(contents(*world, "RELF"), relativeBefore);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("backed out unit of work"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace files

@@ -1,0 +1,31 @@
+// Paths as the old OS wrote them (C:\RL\DATA\RLFILE.VSM): a drive letter, backslashes,
+// names that match without regard to case. DriveMap says which host directory stands for
+// each drive letter and turns such a path into a host path.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string_view>
+
+namespace os {
+
+class DriveMap {
+ public:
+  // Drive letters are taken without regard to case; a later mapping of a letter replaces
+  // the earlier one.
+  void map(char drive, std::filesystem::path hostDirectory);
+  bool maps(char drive) const;
+
+  // The host path of an old-OS path. A path without a drive letter lies on defaultDrive.
+  // Each name is matched without regard to case against what exists on the host; names
+  // that do not exist yet are kept as written. Leading and trailing blanks (and trailing
+  // X'00') are ignored. Returns nullopt for an unmapped drive, an empty path, a control
+  // character, or a ".." that would leave the drive's directory.
+  std::optional<std::filesystem::path> resolve(std::string_view oldPath, char defaultDrive = 'C') const;
+
+ private:
+  std::map<char, std::filesystem::path> drives_;
+};
+
+}  // namespace os
