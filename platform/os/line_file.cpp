@@ -10,7 +10,8 @@ constexpr char kEndOfFileMark = '\x1A';
 
 std::unique_ptr<LineFile> LineFile::openInput(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+  // Anything but a directory: a pipe or a device reads as well as a file.
+  if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec)) return nullptr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   return std::unique_ptr<LineFile>(new LineFile(std::move(in)));

@@ -13,7 +13,7 @@ namespace os {
 
 class LineFile {
  public:
-  // Opened for input; nullptr when the path names no readable file (a directory included).
+  // Opened for input; nullptr when the path names nothing readable, or a directory.
   static std::unique_ptr<LineFile> openInput(const std::filesystem::path& path);
 
   // The next line without its line end; nullopt at the end of the file.
