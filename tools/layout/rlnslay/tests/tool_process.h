@@ -21,6 +21,8 @@ class ToolProcess {
  public:
   // environment: NAME=value settings; the sanitizers' settings of the test go along.
   ToolProcess(const std::string& program, std::vector<std::string> environment) {
+    // A tool that ends before it has read every answer must not take the test with it.
+    ::signal(SIGPIPE, SIG_IGN);
     int toChild[2], fromChild[2];
     if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;
     posix_spawn_file_actions_t actions;
