@@ -50,4 +50,14 @@ std::array<char, kConditionLineLength> conditionLine(std::string_view text) {
   return line;
 }
 
+std::optional<ConditionMessage> showCondition(const ConditionSubset& subset, cics::Resp resp,
+                                              std::span<char> line) {
+  const auto message = respConditionText(subset, resp);
+  if (message) {
+    const auto text = conditionLine(message->text);
+    std::copy_n(text.begin(), std::min(text.size(), line.size()), line.begin());
+  }
+  return message;
+}
+
 }  // namespace online

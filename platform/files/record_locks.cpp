@@ -27,11 +27,11 @@ void RecordLocks::acquire(UnitId unit, const LockName& name) {
       return;
     }
     if (held->second == unit) return;
-    if (waitsOn(held->second, unit)) throw LockAbend(kDeadlockAbendCode);
+    if (waitsOn(held->second, unit)) throw LockAbend(kDeadlockAbendCode, "RECORD LOCK DEADLOCK");
     waitingFor_[unit] = held->second;
     const bool timedOut = released_.wait_until(lock, deadline) == std::cv_status::timeout;
     waitingFor_.erase(unit);
-    if (timedOut && holders_.contains(name) && holders_.at(name) != unit) throw LockAbend(kLockTimeoutAbendCode);
+    if (timedOut && holders_.contains(name) && holders_.at(name) != unit) throw LockAbend(kLockTimeoutAbendCode, "RECORD LOCK WAIT TIMED OUT");
   }
 }
 

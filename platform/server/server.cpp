@@ -46,7 +46,8 @@ struct Work {
 
 struct Terminal {
   bool defined = false;   // in the terminal table: known while nothing is connected
-  bool printer = false;
+  bool printer = false;         // defined as a printer
+  bool printerSession = false;  // the connected device is a printer
   std::shared_ptr<TerminalDevice> device;
   std::uint64_t session = 0;  // changes at every connect and disconnect
   std::optional<Conversation> conversation;
@@ -180,7 +181,7 @@ void Server::Impl::runWork(const std::string& termid, Work work) {
     if (work.attention && work.session != t.session) return;  // typed before a disconnect
     device = t.device;
     session = t.session;
-    printer = t.printer;
+    printer = t.printer || t.printerSession;
     if (work.attention) conversation = std::exchange(t.conversation, std::nullopt);
   }
 
@@ -220,7 +221,9 @@ void Server::Impl::runWork(const std::string& termid, Work work) {
   setup.commarea = commarea;
   std::unique_ptr<cics::FileCommands> files = options.files ? options.files() : nullptr;
   setup.files = files.get();
+  if (device) device->taskStarted();
   cics::TaskOutcome outcome = cics::runTask(*this, std::move(setup));
+  if (device) device->taskEnded();
   files.reset();  // the unit of work ends with the task, before the terminal is free
   if (printJob) {
     const std::filesystem::path spooled = printJob->finish();
@@ -300,6 +303,8 @@ std::string Server::connectTerminal(std::string_view requestedId, std::shared_pt
     } while (taken(id) || impl_->terminals.contains(id));
   }
   Terminal& t = impl_->terminals[id];
+  // A printer session prints (and spools) under whatever id it gets.
+  t.printerSession = device && device->isPrinter();
   t.device = std::move(device);
   t.session = ++impl_->sessions;
   t.conversation.reset();
@@ -320,6 +325,7 @@ void Server::disconnect(std::string_view termid) {
   if (it == impl_->terminals.end()) return;
   Terminal& t = it->second;
   t.device.reset();
+  t.printerSession = false;
   t.conversation.reset();
   t.session = ++impl_->sessions;
   std::erase_if(t.work, [](const Work& w) { return w.attention.has_value(); });

@@ -44,13 +44,14 @@ TEST(RespConditionText, EachProgramTestsItsOwnRows) {
   }
 }
 
-TEST(RespConditionText, NormalLeavesTheLineAlone) {
-  EXPECT_EQ(online::respConditionText(conditions::kRlens2, Resp::Normal), std::nullopt);
-}
-
-TEST(RespConditionText, LineIsTheTextThenBlanks) {
-  const auto line = online::conditionLine("NOTFND");
-  EXPECT_EQ(std::string(line.begin(), line.end()), "NOTFND" + std::string(73, ' '));
+TEST(RespConditionText, LineIsTheTextThenBlanksAndNormalLeavesIt) {
+  std::string line(79, 'x');
+  EXPECT_FALSE(online::showCondition(conditions::kRlens2, Resp::Normal, line));
+  EXPECT_EQ(line, std::string(79, 'x'));
+  const auto shown = online::showCondition(conditions::kRlens2, Resp::NotFnd, line);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->keptValue, 13);
+  EXPECT_EQ(line, "NOTFND" + std::string(73, ' '));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ constexpr online::ScreenProgram kFrameProgram{
     .map = &frame_test::kMaps[0],
     .mapset = "TSTFRMS",
     .messageField = "MSG",
-    .startText = "START 'RECLENS' WITH TRANSACTION 'RLNS'",
+    .startText = online::start_text::kWithTransaction,
     .resumesAfterFailedTransfer = true,
     .terminatedProgram = "RLENS1",
 };
@@ -37,9 +37,12 @@ class Branches final : public online::ScreenHandlers {
   }
 };
 
+// The program's description; a test may swap in another start text.
+std::atomic<const online::ScreenProgram*> frameDescription{&kFrameProgram};
+
 void frameProgram(cics::Api& cics) {
   Branches branches;
-  online::conversationMain(cics, kFrameProgram, branches);
+  online::conversationMain(cics, *frameDescription.load(), branches);
 }
 
 // Transfers to the frame program with the transferState the test asks for.
@@ -71,8 +74,15 @@ class Frame : public ::testing::Test {
 };
 
 TEST_F(Frame, WithoutACommareaTheProgramAnswersItsStartText) {
-  run("TFRM");
-  EXPECT_EQ(trimRight(t_.line(0)), "START 'RECLENS' WITH TRANSACTION 'RLNS'");
+  for (std::string_view text : {online::start_text::kFromTransaction, online::start_text::kWithTransaction,
+                                online::start_text::kWith}) {
+    online::ScreenProgram program = kFrameProgram;
+    program.startText = text;
+    frameDescription = &program;
+    run("TFRM");
+    EXPECT_EQ(trimRight(t_.line(0)), text);
+    frameDescription = &kFrameProgram;
+  }
 }
 
 TEST_F(Frame, TransferStateDecidesTheEntry) {

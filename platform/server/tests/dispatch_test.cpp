@@ -169,6 +169,41 @@ TEST(Dispatch, AbendsShowTheTransactionAndTheCode) {
   EXPECT_EQ(counts->commits, 2);
 }
 
+// ---- printer sessions ----
+
+struct PrinterDevice final : TerminalDevice {
+  void send(const bms::Outbound&) override { ++writes; }
+  bool isPrinter() const override { return true; }
+  int writes = 0;
+};
+
+void startsAPrint(cics::Api& cics) {
+  cics::raise(cics.start({.transid = "PRTX", .termid = "PRT1", .from = {"P", 1}}));
+}
+void printsAPage(cics::Api& cics) {
+  cics::raise(cics.sendText({.from = {"PAGE", 4}, .erase = true, .print = true}));
+}
+
+TEST(Dispatch, APrinterSessionSpoolsUnderTheIdItGot) {
+  TestServer ts;
+  Server& server = ts.server();
+  server.defineProgram("STARTER", &startsAPrint);
+  server.defineProgram("PRINTER", &printsAPage);
+  server.defineTransaction("STRT", "STARTER");
+  server.defineTransaction("PRTX", "PRINTER");
+  auto printer = std::make_shared<PrinterDevice>();
+  ASSERT_EQ(server.connectTerminal("PRT1", printer), "PRT1");
+  ScriptedTerminal t(server, "T001");
+  t.clear();
+  t.type("STRT");
+  t.press(cics::aid::kEnter);
+  EXPECT_EQ(printer->writes, 1);
+  std::error_code ec;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ts.workDirectory() / "spool", ec),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 // ---- external calls ----
 
 void upperCasesItsCommarea(cics::Api& cics) {

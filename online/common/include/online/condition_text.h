@@ -34,6 +34,12 @@ std::optional<ConditionMessage> respConditionText(const ConditionSubset& subset,
 inline constexpr int kConditionLineLength = 79;
 std::array<char, kConditionLineLength> conditionLine(std::string_view text);
 
+// Both steps: lays the condition line of `resp` into `line` (a 79-character field of the
+// program's screen) and returns the message, whose keptValue the programs that keep it
+// store; a response of 0 leaves the line alone and returns nullopt.
+std::optional<ConditionMessage> showCondition(const ConditionSubset& subset, cics::Resp resp,
+                                              std::span<char> line);
+
 // The programs' subsets.
 namespace conditions {
 inline constexpr int kListRows[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};

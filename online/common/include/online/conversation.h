@@ -146,6 +146,13 @@ class ScreenHandlers {
 // conversation; a handler that returns has its screen sent and the conversation continued.
 [[noreturn]] void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers);
 
+// What a program typed on a clear screen answers (ScreenProgram::startText).
+namespace start_text {
+inline constexpr std::string_view kFromTransaction = "START 'RECLENS' FROM TRANSACTION 'RLNS'";  // RLENSA, RLN001, RLENS1, RLENSC
+inline constexpr std::string_view kWithTransaction = "START 'RECLENS' WITH TRANSACTION 'RLNS'";  // RLENS2, RLENSD, RLENS3, RLENSE
+inline constexpr std::string_view kWith = "START 'RECLENS' WITH 'RLNS'";                     // RLENS4, RLENSF, RLENSB
+}  // namespace start_text
+
 // The texts of the frame.
 inline constexpr std::string_view kKeyNotDefinedText = "PRESSED KEY NOT DEFINED";
 std::string taskTerminatedText(std::string_view previousProgram);

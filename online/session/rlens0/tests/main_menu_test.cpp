@@ -2,6 +2,7 @@
 // user on to.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 
 #include "online/session_commarea.h"
@@ -22,15 +23,35 @@ std::string field(const std::string& area, const bytes::Field& f) {
   return area.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
 }
 
+// Comes back to the menu by XCTL, as the pick list does, with the area the test gives.
+std::mutex returnAreaMutex;
+std::string returnArea;
+void returnsToTheMenu(cics::Api& cics) {
+  std::string area;
+  {
+    std::lock_guard lock(returnAreaMutex);
+    area = returnArea;
+  }
+  (void)cics.xctl({.program = "RLENS0", .commarea = area, .length = static_cast<int>(area.size())});
+  cics.returnTo({});
+}
+
 class MainMenu : public ::testing::Test {
  protected:
-  MainMenu() : standIns_(ts_.server(), {"RLENSA", "RLENS1", "RLENSC", "RLENSB"}), t_(ts_.server(), "T001") {}
+  MainMenu() : standIns_(ts_.server(), {"RLENSA", "RLENS1", "RLENSC", "RLENSB"}), t_(ts_.server(), "T001") {
+    ts_.server().defineProgram("TRETURN", &returnsToTheMenu);
+    ts_.server().defineTransaction("TRET", "TRETURN");
+  }
 
-  void start() {
+  // Types a transaction id on a clear screen. A CLEAR still ends a conversation that waits
+  // for the key; the second one clears the text it ended with.
+  void run(std::string_view transid) {
     t_.clear();
-    t_.type("RLNS");
+    t_.clear();
+    t_.type(transid);
     t_.press(aid::kEnter);
   }
+  void start() { run("RLNS"); }
   std::string message() const { return trimRight(t_.line(kMessageRow).substr(1)); }
   // Types the name into the menu's name field and presses the key.
   void enter(std::string_view name, std::uint8_t key) {
@@ -121,6 +142,33 @@ TEST_F(MainMenu, AMissingNextProgramIsReportedOnTheMenu) {
   // The conversation goes on: the menu still takes the next key.
   t_.press(aid::kEnter);
   EXPECT_EQ(message(), "KEY NOT DEFINED");
+}
+
+TEST_F(MainMenu, ShowsWhatTheProgramThatCameBackHasToTell) {
+  struct Case { char mode; std::string_view fileName; std::string_view message; std::string_view name; };
+  const Case cases[] = {
+      {'U', "AB*", "NO FILES FOUND", "AB*"},  // the generic name back for correction
+      {'J', "LAY*", "NO MAPS FOUND", "LAY*"},
+      {'I', "", "NO FILES FOUND", ""},
+      {'E', "", "NO MAP FOUND", ""},
+      {'F', "CUSTK", "", ""},
+  };
+  for (const Case& c : cases) {
+    {
+      online::SessionCommareaCopy area;
+      area.setFlag(SessionCommarea::kSessionMode, c.mode);
+      area.setText(SessionCommarea::kFileName, c.fileName);
+      std::lock_guard lock(returnAreaMutex);
+      returnArea.assign(area.bytes().begin(), area.bytes().end());
+    }
+    run("TRET");
+    EXPECT_EQ(message(), c.message) << c.mode;
+    EXPECT_EQ(trimRight(t_.line(4).substr(24, 8)), c.name) << c.mode;
+    if (!c.name.empty()) {
+      EXPECT_EQ(t_.attributeAt(4, 24), 'I') << c.mode;
+    }
+    EXPECT_EQ(t_.cursor(), 4 * 80 + 24);
+  }
 }
 
 }  // namespace

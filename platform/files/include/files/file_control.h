@@ -23,10 +23,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "cics/abend_codes.h"
 #include "cics/file_commands.h"
 #include "files/file_table.h"
 #include "os/drive_path.h"
@@ -38,23 +38,17 @@ inline constexpr std::string_view kDeadlockAbendCode = "FLDL";     // it waits o
 inline constexpr std::string_view kLockTimeoutAbendCode = "FLTO";  // it waited past the lock timeout
 
 // Thrown out of a file command whose record lock can never be granted. The task runtime
-// ends the task with abend code code() and backs out its unit of work (backout() or the
+// ends the task with its code and backs out its unit of work (backout() or the
 // destruction of its TaskFiles); the locks it holds are released only then.
-class LockAbend : public std::runtime_error {
- public:
-  explicit LockAbend(std::string_view code)
-      : std::runtime_error("record lock abend " + std::string(code)), code_(code) {}
-  const std::string& code() const { return code_; }
-
- private:
-  std::string code_;
+struct LockAbend : cics::TaskAbend {
+  LockAbend(std::string_view abendCode, std::string why) : cics::TaskAbend{abendCode, std::move(why)} {}
 };
 
 struct FileManagerOptions {
-  std::filesystem::path workDirectory;
+  std::filesystem::path workDirectory{};
   // Host directories of the drive letters of data-set paths. Drive C: defaults to
   // <work>/data when the map does not name it.
-  os::DriveMap drives;
+  os::DriveMap drives{};
   // The longest a task waits for a record lock before it abends.
   std::chrono::milliseconds lockTimeout{30000};
   // Whether every change and before-image is synced to disk before the command returns.
@@ -62,7 +56,7 @@ struct FileManagerOptions {
   bool syncEveryChange = true;
   // Where file control reports what it found (unusable definitions, recovered units of
   // work); standard error when empty.
-  std::function<void(std::string_view)> log;
+  std::function<void(std::string_view)> log{};
 };
 
 class TaskFiles;

@@ -13,6 +13,10 @@ class TerminalDevice {
   // Shows a write on the terminal (display) or prints it (printer).
   virtual void send(const bms::Outbound& write) = 0;
   virtual bool isPrinter() const { return false; }
+  // The server brackets every task that runs at the terminal, so that a printer can keep
+  // each task's output together as one print.
+  virtual void taskStarted() {}
+  virtual void taskEnded() {}
 };
 
 }  // namespace server
