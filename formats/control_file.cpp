@@ -33,13 +33,6 @@ std::string serviceRecordKey(std::string_view layoutName) {
   return key;
 }
 
-std::string keyAfter(std::string_view key) {
-  std::string next(key);
-  if (!next.empty() && static_cast<unsigned char>(next.back()) != 0xFF)
-    next.back() = static_cast<char>(static_cast<unsigned char>(next.back()) + 1);
-  return next;
-}
-
 std::string clearedLayoutRecord() {
   using R = LayoutFieldRecord;
   std::string record = blankRecord(kControlRecordLength);
