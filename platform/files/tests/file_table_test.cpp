@@ -13,7 +13,7 @@ using cics::KeyMatch;
 using cics::Resp;
 
 TEST(FileTableEntry, LayoutHoldsTogether) {
-  EXPECT_EQ(bytes::checkLayout(entry::kFields, entry::kLength, {"key"}), "");
+  EXPECT_EQ(bytes::checkLayout(FileTableEntry::kFields, FileTableEntry::kLength, {"key"}), "");
 }
 
 TEST(FileTableEntry, FiguresAreNativeSixteenBitAndTheEntryReadsBack) {
