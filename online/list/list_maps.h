@@ -6,6 +6,9 @@
 // 3 and 4 the header figures (byte position at 330); 5 to 20 the 16 list lines, each a
 // one-character field, 71 characters of data from column 3 and a 5-digit figure from
 // column 75; 21 message; 22 status; 23 the PF line.
+//
+// The list lines and header figures carry the modified-data tag, so that they come back
+// with every key and a screen sent again without a page rebuild still shows its page.
 #pragma once
 
 #include <array>
@@ -60,8 +63,8 @@ using bms::FieldDef;
 // title are spliced in by the macro below.
 #define RECORD_LIST_LINE(k, row)                                                      \
   FieldDef{kLineMarkerNames[k], at(row, 1), 1, ' '},                                  \
-      FieldDef{kLineDataNames[k], at(row, 3), 71, '-'},                               \
-      FieldDef{kLineFigureNames[k], at(row, 75), 5, '-'}
+      FieldDef{kLineDataNames[k], at(row, 3), 71, '/'},                               \
+      FieldDef{kLineFigureNames[k], at(row, 75), 5, '/'}
 
 #define RECORD_LIST_FIELDS(TITLE_FIELD, ...)                                          \
   FieldDef{field::kDate, at(0, 1), 12, '-'}, FieldDef{field::kTime, at(0, 74), 5, '-'}, \
@@ -71,19 +74,19 @@ using bms::FieldDef;
       FieldDef{field::kCommand, kCommandPosition, 64, ' '},                           \
       FieldDef{"", at(2, 78), 0, '-'},                                                \
       FieldDef{"", at(3, 1), 4, '-', "FILE"},                                         \
-      FieldDef{field::kFileName, at(3, 7), 8, 'Y'},                                   \
+      FieldDef{field::kFileName, at(3, 7), 8, 'Z'},                                   \
       FieldDef{"", at(3, 17), 4, '-', "READ"},                                        \
-      FieldDef{field::kRecordsRead, at(3, 22), 4, '-'},                               \
+      FieldDef{field::kRecordsRead, at(3, 22), 4, '/'},                               \
       FieldDef{"", at(3, 28), 6, '-', "LISTED"},                                      \
-      FieldDef{field::kRecordsListed, at(3, 35), 4, '-'},                             \
+      FieldDef{field::kRecordsListed, at(3, 35), 4, '/'},                             \
       FieldDef{"", at(3, 41), 5, '-', "ITEMS"},                                       \
-      FieldDef{field::kFirstItem, at(3, 47), 4, '-'},                                 \
+      FieldDef{field::kFirstItem, at(3, 47), 4, '/'},                                 \
       FieldDef{"", at(3, 52), 1, '-', "-"},                                           \
-      FieldDef{field::kLastItem, at(3, 54), 4, '-'},                                  \
+      FieldDef{field::kLastItem, at(3, 54), 4, '/'},                                  \
       FieldDef{"", at(4, 1), 7, '-', "BYTE AT"},                                      \
       FieldDef{field::kBytePosition, kBytePositionPosition, 5, ' '},                  \
       FieldDef{"", at(4, 16), 2, '-', "TO"},                                          \
-      FieldDef{field::kLastByte, at(4, 19), 5, '-'}, __VA_ARGS__,                     \
+      FieldDef{field::kLastByte, at(4, 19), 5, '/'}, __VA_ARGS__,                     \
       RECORD_LIST_LINE(0, 5), RECORD_LIST_LINE(1, 6), RECORD_LIST_LINE(2, 7),         \
       RECORD_LIST_LINE(3, 8), RECORD_LIST_LINE(4, 9), RECORD_LIST_LINE(5, 10),        \
       RECORD_LIST_LINE(6, 11), RECORD_LIST_LINE(7, 12), RECORD_LIST_LINE(8, 13),      \
@@ -95,13 +98,13 @@ using bms::FieldDef;
 
 inline constexpr FieldDef kKeySequencedFields[] = {RECORD_LIST_FIELDS(
     (FieldDef{"TITLE", at(0, 20), 40, 'Y', "RECORD LIST OF A KEY-SEQUENCED FILE"}),
-    FieldDef{"", at(4, 27), 7, '-', "KEY POS"}, FieldDef{field::kKeyPosition, at(4, 35), 5, '-'},
-    FieldDef{"", at(4, 42), 7, '-', "KEY LEN"}, FieldDef{field::kKeyLength, at(4, 50), 5, '-'},
+    FieldDef{"", at(4, 27), 7, '-', "KEY POS"}, FieldDef{field::kKeyPosition, at(4, 35), 5, '/'},
+    FieldDef{"", at(4, 42), 7, '-', "KEY LEN"}, FieldDef{field::kKeyLength, at(4, 50), 5, '/'},
     FieldDef{"", at(4, 75), 5, '-', "  LEN"})};
 
 inline constexpr FieldDef kRelativeRecordFields[] = {RECORD_LIST_FIELDS(
     (FieldDef{"TITLE", at(0, 15), 50, 'Y', "RECORD LIST OF A RELATIVE-RECORD FILE"}),
-    FieldDef{"", at(4, 27), 7, '-', "REC LEN"}, FieldDef{field::kRecordLength, at(4, 35), 5, '-'},
+    FieldDef{"", at(4, 27), 7, '-', "REC LEN"}, FieldDef{field::kRecordLength, at(4, 35), 5, '/'},
     FieldDef{"", at(4, 75), 5, '-', "  RRN"})};
 
 #undef RECORD_LIST_FIELDS

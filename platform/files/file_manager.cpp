@@ -36,7 +36,7 @@ std::shared_ptr<const InstalledFile> fileTableFile(const fs::path& path) {
   d.maxRecordLength = 8200;
   d.secondRecordLength = entry::kLength;
   d.description = "FILE DEFINITIONS";
-  return std::make_shared<const InstalledFile>(InstalledFile{d, path});
+  return std::make_shared<const InstalledFile>(d, path);
 }
 
 }  // namespace
@@ -72,7 +72,11 @@ cics::Resp FileManager::Impl::open(std::string_view fileName, OpenFile& out) {
   // Entry-sequenced files and alternate-index paths have no data set organisation here.
   if (d.type != FileType::KeySequenced && d.type != FileType::RelativeRecord) return cics::Resp::InvReq;
   if (!out.file->hostPath) return cics::Resp::NotOpen;
-  out.dataSet = dataSetAt(*out.file->hostPath);
+  out.dataSet = out.file->dataSet.load(std::memory_order_acquire);
+  if (!out.dataSet) {
+    out.dataSet = dataSetAt(*out.file->hostPath);
+    out.file->dataSet.store(out.dataSet, std::memory_order_release);
+  }
   return out.dataSet ? cics::Resp::Normal : cics::Resp::NotOpen;
 }
 
@@ -138,7 +142,7 @@ void FileManager::Impl::install() {
       if (next.contains(definition->name)) continue;  // the first in key order is the definition
       auto hostPath = options.drives.resolve(definition->dataSetName);
       if (!hostPath) log("file " + definition->name + ": data set path " + definition->dataSetName + " maps to no host file");
-      next.emplace(definition->name, std::make_shared<const InstalledFile>(InstalledFile{*definition, hostPath}));
+      next.emplace(definition->name, std::make_shared<const InstalledFile>(*definition, hostPath));
     }
     if (n == 0) break;
     after = batch[n - 1].key;

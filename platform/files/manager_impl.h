@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,8 +19,13 @@
 namespace files {
 
 struct InstalledFile {
-  FileDefinition definition;
-  std::optional<std::filesystem::path> hostPath;  // nullopt: the path maps to no host file
+  InstalledFile(FileDefinition d, std::optional<std::filesystem::path> path)
+      : definition(std::move(d)), hostPath(std::move(path)) {}
+
+  const FileDefinition definition;
+  const std::optional<std::filesystem::path> hostPath;  // nullopt: the path maps to no host file
+  // The data set once it has been opened; data sets stay open as long as the FileManager.
+  mutable std::atomic<DataSet*> dataSet{nullptr};
 };
 
 // A file as one command works on it.

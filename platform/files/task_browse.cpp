@@ -68,8 +68,9 @@ Resp TaskFiles::startbr(const cics::StartbrOptions& o) {
   return guardedCommand(s.manager, [&] {
     OpenFile f;
     SearchKey key;
-    if (Resp r = s.manager.open(o.file, f); r != Resp::Normal) return r;
-    if (Resp r = searchKey(f, {o.ridfld, o.keyLength, o.generic, o.rrn, false}, key); r != Resp::Normal) return r;
+    if (Resp r = openWithKey(s.manager, o.file, {o.ridfld, o.keyLength, o.generic, o.rrn, false}, f, key);
+        r != Resp::Normal)
+      return r;
     std::pair<std::string, int> id{std::string(trimmedFileName(o.file)), o.reqid};
     if (s.browses.contains(id)) return Resp::InvReq;  // that browse is open already
     Browse b;

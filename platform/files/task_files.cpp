@@ -36,6 +36,12 @@ Resp searchKey(const OpenFile& file, const KeyRequest& r, SearchKey& out) {
   return Resp::Normal;
 }
 
+Resp openWithKey(FileManager::Impl& manager, std::string_view fileName, const KeyRequest& request, OpenFile& file,
+                 SearchKey& key) {
+  const Resp r = manager.open(fileName, file);
+  return r == Resp::Normal ? searchKey(file, request, key) : r;
+}
+
 Resp deliver(const Record& record, cics::Bytes into, int* length, cics::Bytes ridfld) {
   std::size_t room = into.size();
   if (length) room = std::min(room, static_cast<std::size_t>(std::max(*length, 0)));
@@ -166,8 +172,9 @@ Resp TaskFiles::read(const cics::ReadOptions& o) {
   return guardedCommand(s.manager, [&] {
     OpenFile f;
     SearchKey key;
-    if (Resp r = s.manager.open(o.file, f); r != Resp::Normal) return r;
-    if (Resp r = searchKey(f, {o.ridfld, o.keyLength, o.generic, o.rrn, o.rba}, key); r != Resp::Normal) return r;
+    if (Resp r = openWithKey(s.manager, o.file, {o.ridfld, o.keyLength, o.generic, o.rrn, o.rba}, f, key);
+        r != Resp::Normal)
+      return r;
     DataSet& ds = *f.dataSet;
     if (!o.update) {
       const auto found = findRecord(ds, key, o.match);
@@ -208,8 +215,9 @@ Resp TaskFiles::write(const cics::WriteOptions& o) {
     OpenFile f;
     SearchKey key;
     std::string_view data;
-    if (Resp r = s.manager.open(o.file, f); r != Resp::Normal) return r;
-    if (Resp r = searchKey(f, {o.ridfld, o.keyLength, false, o.rrn, false}, key); r != Resp::Normal) return r;
+    if (Resp r = openWithKey(s.manager, o.file, {o.ridfld, o.keyLength, false, o.rrn, false}, f, key);
+        r != Resp::Normal)
+      return r;
     if (!f.keyed() && rrnOf(key.bytes) == 0) return Resp::InvReq;  // records are numbered from 1
     if (Resp r = recordData(f, o.from, o.length, key.bytes, data); r != Resp::Normal) return r;
     DataSet& ds = *f.dataSet;

@@ -90,6 +90,10 @@ struct KeyRequest {
 // RIDFLD is shorter than the key it must hold.
 cics::Resp searchKey(const OpenFile& file, const KeyRequest& request, SearchKey& out);
 
+// The file a command names and the key it asks for, or the response that refuses them.
+cics::Resp openWithKey(FileManager::Impl& manager, std::string_view fileName, const KeyRequest& request,
+                       OpenFile& file, SearchKey& key);
+
 // Moves a record into INTO (no more than LENGTH and the area allow) and its key into
 // RIDFLD; sets LENGTH to the record's length. LENGERR when the record did not fit.
 cics::Resp deliver(const Record& record, cics::Bytes into, int* length, cics::Bytes ridfld);

@@ -1,11 +1,13 @@
 // reclens-server: the transaction server process.
 //
-//   reclens-server [--work DIR] [--programs DIR]
+//   reclens-server [--work DIR] [--programs DIR] [--address ADDR] [--port PORT]
 //
 // --work      the work directory (default: ./reclens-work), created with what is missing;
 //             the server's log is <work>/server.log
 // --programs  where <PROGRAM>.DLL and <MAPSET>.DLL are found (default: the build's program
 //             directory)
+// --address  where 3270 terminals connect over TN3270 (default: 127.0.0.1)
+// --port     its TCP port (default: 3270; 0: any free port, written to <work>/tn3270.port)
 // Runs until SIGINT or SIGTERM.
 #include <csignal>
 #include <ctime>
@@ -13,27 +15,37 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "control/control_file_setup.h"
 #include "eci/server_runner.h"
 #include "files/file_control.h"
 #include "server/server.h"
+#include "tn3270/server_host.h"
 
 namespace {
 
 struct Arguments {
   std::filesystem::path work = "reclens-work";
   std::filesystem::path programs = RECLENS_DEFAULT_PROGRAM_DIR;
+  tn3270::ListenerSettings terminals;
 };
 
-void usage() { std::cerr << "usage: reclens-server [--work DIR] [--programs DIR]\n"; }
+void usage() {
+  std::cerr << "usage: reclens-server [--work DIR] [--programs DIR] [--address ADDR] [--port PORT]\n";
+}
 
 bool parse(int argc, char** argv, Arguments& args) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
     if ((flag == "--work" || flag == "--programs") && i + 1 < argc) {
       (flag == "--work" ? args.work : args.programs) = argv[++i];
+    } else if (flag == "--address" && i + 1 < argc) {
+      args.terminals.address = argv[++i];
+    } else if (flag == "--port" && i + 1 < argc && tn3270::parsePort(argv[i + 1], args.terminals.port)) {
+      ++i;
     } else {
       std::cerr << "reclens-server: unknown argument " << flag << "\n";
       return false;
@@ -88,7 +100,15 @@ int main(int argc, char** argv) {
   Log log(args.work / "server.log");
   // File control: the file table and data sets of the work directory (drive C: is
   // <work>/data); work left in flight by a server that died is backed out here.
-  files::FileManager fileManager({.workDirectory = args.work, .log = [&log](std::string_view line) { log(line); }});
+  os::DriveMap drives;
+  drives.map('C', args.work / "data");
+  files::FileManager fileManager(
+      {.workDirectory = args.work, .drives = drives, .log = [&log](std::string_view line) { log(line); }});
+  // The system's control file, defined (empty) in a new work directory.
+  if (control::ensureControlFileDefined(fileManager.fileTablePath(), drives)) {
+    fileManager.installDefinitions();
+    log("control file RLFILE defined");
+  }
 
   server::ServerOptions options;
   options.workDirectory = args.work;
@@ -99,6 +119,15 @@ int main(int argc, char** argv) {
   log("reclens-server started: work " + args.work.string() + ", programs " + args.programs.string());
 
   // Listeners (TN3270, external call) start here, on `server`.
+  std::optional<tn3270::ServerListener> terminals;
+  try {
+    terminals.emplace(server, args.terminals, args.work);
+  } catch (const std::exception& e) {
+    log(std::string("reclens-server: ") + e.what());
+    return 1;
+  }
+  log("listening for TN3270 terminals on " + args.terminals.address + ":" +
+      std::to_string(terminals->port()));
   const eci::ServerListener externalCalls =
       eci::startServerListener(server, args.work, [&log](std::string_view line) { log(line); });
 

@@ -1,14 +1,14 @@
 // The spool of a printer terminal: every print task's output goes to a file of its own
 // in <work>/spool, whether or not a printer session is connected, so that nothing printed
-// is lost. A write with PRINT prints the page the writes so far have built; pages are
-// separated by a form feed.
+// is lost. The lines and pages are the printer's paper (66 lines a page, a form feed
+// between pages), the same that a connected printer session prints.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-#include "bms/screen.h"
 #include "bms/stream.h"
+#include "tn3270/print_page.h"
 
 namespace server {
 
@@ -21,14 +21,13 @@ class PrintJob {
   std::filesystem::path finish();
 
  private:
-  void printPage();
+  void add(const std::vector<tn3270::ds::PrintLine>& lines);
 
   std::filesystem::path directory_;
   std::string termid_;
-  bms::Screen page_;
-  bool unprinted_ = false;
+  tn3270::PrintPaper paper_;
   std::string pages_;
-  int pageCount_ = 0;
+  bool printed_ = false;
 };
 
 }  // namespace server

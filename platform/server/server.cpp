@@ -203,7 +203,10 @@ void Server::Impl::runWork(const std::string& termid, Work work) {
       commarea = std::move(conversation->commarea);
     } else {
       setup.transid = transactionIdTyped(*work.attention);
-      if (setup.transid.empty()) return;  // CLEAR, a PA key or nothing typed: no task
+      if (setup.transid.empty()) {  // CLEAR, a PA key or nothing typed: no task
+        if (device) device->attentionWithoutTask();
+        return;
+      }
     }
     setup.input = std::move(work.attention);
   } else {
@@ -221,7 +224,9 @@ void Server::Impl::runWork(const std::string& termid, Work work) {
   setup.commarea = commarea;
   std::unique_ptr<cics::FileCommands> files = options.files ? options.files() : nullptr;
   setup.files = files.get();
+  if (device) device->taskStarted();
   cics::TaskOutcome outcome = cics::runTask(*this, std::move(setup));
+  if (device) device->taskEnded();
   files.reset();  // the unit of work ends with the task, before the terminal is free
   if (printJob) {
     const std::filesystem::path spooled = printJob->finish();

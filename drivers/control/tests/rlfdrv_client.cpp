@@ -59,13 +59,18 @@ void fillRequest(std::vector<char>& commarea, const std::vector<std::string>& pa
   area.setText(D::recordArea(D::kControlLength), part(5));
 }
 
-void answer(const rleci::CallResult& result, std::vector<char>& commarea) {
+bool readsARecord(std::string_view command) {
+  return command == "READ" || command == "READNEXT" || command == "READPREV";
+}
+
+void answer(const rleci::CallResult& result, std::vector<char>& commarea, bool showRecord) {
   std::cout << "rc=" << result.returnCode << " abend=" << result.abendCode;
   if (commarea.size() >= static_cast<std::size_t>(D::kControlLength)) {
     const bytes::Area area(commarea);
     const auto length = *area.number(D::kRecordLength);
     const auto record = area.raw(D::recordArea(D::kControlLength));
-    const std::size_t shown = length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), record.size()) : 0;
+    const std::size_t shown =
+        showRecord && length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), record.size()) : 0;
     std::cout << " code=" << area.text(D::kReturnCode) << " len=" << length
               << " id=" << trimmed(area.text(D::kRecordId)) << " msg=" << trimmed(area.text(D::kMessageText))
               << " data=" << trimmed(std::string_view(record.data(), shown));
@@ -86,15 +91,19 @@ int main(int argc, char** argv) {
   }
   std::vector<char> commarea(length, ' ');
   rleci::ExternalCaller caller(program, commarea, *credentials);
+  bool lastReadARecord = false;
   for (std::string line; std::getline(std::cin, line);) {
     if (line == "CLOSE") {
       const rleci::CallResult result = caller.close();
-      answer(result, commarea);
+      answer(result, commarea, lastReadARecord);
+      if (result.failed()) std::cout << trimmed(result.failureLine()) << std::endl;
       return result.failed() ? result.processReturnCode() : 0;
     }
-    fillRequest(commarea, split(line));
+    const std::vector<std::string> parts = split(line);
+    fillRequest(commarea, parts);
+    lastReadARecord = readsARecord(parts[0]);
     const rleci::CallResult result = caller.request();
-    answer(result, commarea);
+    answer(result, commarea, lastReadARecord);
     if (result.failed()) {
       std::cout << trimmed(result.failureLine()) << std::endl;
       return result.processReturnCode();

@@ -125,6 +125,24 @@ TEST_F(UnitOfWorkTest, TasksUpdatingOneRecordSerialise) {
   EXPECT_EQ(seen, "AAAA by first");
 }
 
+TEST_F(UnitOfWorkTest, AWaitingGteqUpdateFindsTheNextRecordWhenTheHolderDeletedItsRecord) {
+  start();
+  auto first = manager->beginUnitOfWork(), second = manager->beginUnitOfWork();
+  ASSERT_EQ(erase(*first, "BBBB"), Resp::Normal);
+  ASSERT_EQ(write(*first, "BBBA new"), Resp::Normal);
+  auto waiting = std::async(std::launch::async, [&] {
+    std::string into(20, ' '), key = "BBBA";
+    int length = 20;
+    const Resp r = second->read({.file = "CUSTK", .into = bytesOf(into), .length = &length, .ridfld = bytesOf(key),
+                                 .match = cics::KeyMatch::Gteq, .update = true});
+    return std::string(cics::conditionName(r)) + " " + into.substr(0, static_cast<std::size_t>(length));
+  });
+  std::this_thread::sleep_for(100ms);
+  first->backout();  // the record it waited for goes away again
+  ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(waiting.get(), "NORMAL BBBB two");
+}
+
 TEST_F(UnitOfWorkTest, UnlockLetsGoOfARecordOnlyReadForUpdate) {
   start(300ms);
   auto first = manager->beginUnitOfWork(), second = manager->beginUnitOfWork();

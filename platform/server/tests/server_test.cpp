@@ -109,7 +109,7 @@ TEST_F(TerminalScenario, StartRunsOnTheOtherTerminalAfterTheStartingTaskEnded) {
   EXPECT_EQ(printed[0].text, "B STARTCODE=SD RETRIEVE=0 DATA=PRINT-DATA AGAIN=20 LOG=A ENDING");
   EXPECT_EQ(spooled(), std::vector<std::string>{
                            "B STARTCODE=SD RETRIEVE=0 DATA=PRINT-DATA AGAIN=20 LOG=A ENDING\n"
-                           "\fEND OF REPORT\n"});
+                           "END OF REPORT\n"});  // one sheet: 66 lines a page
 }
 
 TEST_F(TerminalScenario, PrintTaskGoesToTheSpoolWithoutAPrinterConnected) {

@@ -165,4 +165,13 @@ TEST_F(MenuWithFiles, AMissingSelectionScreenIsReportedOnTheMenu) {
   EXPECT_EQ(t_.cursor(), 4 * 80 + 24);
 }
 
+TEST_F(MenuWithFiles, APathThatCouldNotBeShownLeavesNoMarkOnTheNextFile) {
+  online::testing::makeAbsent(ts_.server(), "RLENS1", ts_.workDirectory());
+  start();
+  enter("CUSTPATH", aid::kPf1);
+  EXPECT_EQ(message(), "PROGRAM RLENS1 NOT AVAILABLE");
+  enter("CUSTRRDS", aid::kPf1);
+  EXPECT_EQ(field(enteredArea("RLENSC"), SessionCommarea::kAlternateIndexFlag), " ");
+}
+
 }  // namespace

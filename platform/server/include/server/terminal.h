@@ -13,6 +13,13 @@ class TerminalDevice {
   // Shows a write on the terminal (display) or prints it (printer).
   virtual void send(const bms::Outbound& write) = 0;
   virtual bool isPrinter() const { return false; }
+  // The server brackets every task that runs at the terminal, so that a printer can keep
+  // each task's output together as one print.
+  virtual void taskStarted() {}
+  virtual void taskEnded() {}
+  // An attention key that started no task (CLEAR, a PA key or nothing typed on a clear
+  // screen): a real terminal's keyboard is locked until an answer comes.
+  virtual void attentionWithoutTask() {}
 };
 
 }  // namespace server

@@ -1,0 +1,136 @@
+// Browses a key-sequenced data set of a million records from start to end with STARTBR /
+// READNEXT through file control, then reads the same table with plain SQLite statements,
+// and prints both rates and their ratio. The target: file control at least half as fast.
+//
+//   browse_bench [records] [work directory]
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/file_control.h"
+#include "files/testing/file_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kKeyLength = 10;
+constexpr int kRecordLength = 100;
+
+std::string recordOf(long i) {
+  char key[24];
+  std::snprintf(key, sizeof key, "%010ld", i);
+  std::string r(key);
+  r.resize(kRecordLength, static_cast<char>('a' + i % 26));
+  return r;
+}
+
+// The bytes read feed a sum that is kept, so that no copy can be left out.
+volatile unsigned checksumSink = 0;
+
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Records a second through STARTBR / READNEXT until ENDFILE.
+double browseThroughFileControl(files::FileManager& manager, long expected) {
+  auto task = manager.beginUnitOfWork();
+  std::string key(kKeyLength, '\0');
+  std::vector<char> into(kRecordLength);
+  if (task->startbr({.file = "BENCHK", .ridfld = {key.data(), key.size()}}) != cics::Resp::Normal) {
+    std::fprintf(stderr, "STARTBR failed\n");
+    std::exit(1);
+  }
+  long count = 0;
+  unsigned checksum = 0;
+  const auto start = Clock::now();
+  for (;;) {
+    int length = kRecordLength;
+    const cics::Resp r = task->readnext(
+        {.file = "BENCHK", .into = {into.data(), into.size()}, .length = &length, .ridfld = {key.data(), key.size()}});
+    if (r != cics::Resp::Normal) break;
+    checksum += static_cast<unsigned char>(into[kRecordLength - 1]);
+    ++count;
+  }
+  const double elapsed = seconds(start);
+  (void)task->endbr("BENCHK", 0);
+  if (count != expected) {
+    std::fprintf(stderr, "file control read %ld records, expected %ld\n", count, expected);
+    std::exit(1);
+  }
+  checksumSink = checksumSink + checksum;
+  return static_cast<double>(count) / elapsed;
+}
+
+// Records a second through one SQLite statement stepping in key order, each record copied
+// out as a READNEXT copies it.
+double readWithSqlite(const fs::path& dataSet, long expected) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(dataSet.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, data FROM records ORDER BY key", -1, &stmt, nullptr);
+  std::vector<char> into(kRecordLength), key(kKeyLength);
+  long count = 0;
+  unsigned checksum = 0;
+  const auto start = Clock::now();
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    std::memcpy(key.data(), sqlite3_column_blob(stmt, 0), std::min<std::size_t>(key.size(), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))));
+    std::memcpy(into.data(), sqlite3_column_blob(stmt, 1), std::min<std::size_t>(into.size(), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))));
+    checksum += static_cast<unsigned char>(into[kRecordLength - 1]);
+    ++count;
+  }
+  const double elapsed = seconds(start);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  if (count != expected) {
+    std::fprintf(stderr, "SQLite read %ld records, expected %ld\n", count, expected);
+    std::exit(1);
+  }
+  checksumSink = checksumSink + checksum;
+  return static_cast<double>(count) / elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
+  fs::path work;
+  if (argc > 2) {
+    work = argv[2];
+  } else {
+    std::string pattern = (fs::temp_directory_path() / "browse_bench_XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return 1;
+    work = pattern;
+  }
+
+  files::testing::FileWorld world(work);
+  world.define({.name = "BENCHK", .keyPosition = 1, .keyLength = kKeyLength, .maxRecordLength = kRecordLength});
+  const auto loadStart = Clock::now();
+  std::vector<std::string> batch;
+  for (long i = 0; i < records; ++i) {
+    batch.push_back(recordOf(i));
+    if (batch.size() == 100000 || i + 1 == records) {
+      world.add("BENCHK", batch);
+      batch.clear();
+    }
+  }
+  std::printf("loaded %ld records of %d bytes in %.1f s\n", records, kRecordLength, seconds(loadStart));
+
+  files::FileManager manager(world.options());
+  // Each way twice, the better run counted, so that neither pays alone for a cold cache.
+  double ours = 0, raw = 0;
+  for (int round = 0; round < 2; ++round) {
+    ours = std::max(ours, browseThroughFileControl(manager, records));
+    raw = std::max(raw, readWithSqlite(world.hostPath("BENCHK"), records));
+  }
+  std::printf("STARTBR/READNEXT through file control: %12.0f records/s\n", ours);
+  std::printf("plain SQLite statement:                %12.0f records/s\n", raw);
+  std::printf("ratio file control / SQLite:           %12.2f (target: at least 0.50)\n", ours / raw);
+  if (argc <= 2) fs::remove_all(work);
+  return 0;
+}

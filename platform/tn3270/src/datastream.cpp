@@ -1,0 +1,171 @@
+#include "tn3270/datastream.h"
+
+#include <array>
+
+#include "cics/eib.h"
+#include "tn3270/ebcdic.h"
+
+namespace tn3270::ds {
+namespace {
+
+constexpr std::array<std::uint8_t, 64> kCodeTable = {
+    0x40, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F,
+    0x50, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0x5A, 0x5B, 0x5C, 0x5D, 0x5E, 0x5F,
+    0x60, 0x61, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F,
+    0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0x7A, 0x7B, 0x7C, 0x7D, 0x7E, 0x7F,
+};
+
+constexpr std::uint8_t kBlank = 0x40;
+
+void put(std::string& out, std::uint8_t byte) { out.push_back(static_cast<char>(byte)); }
+
+std::uint8_t writeControl(const bms::Outbound& write) {
+  std::uint8_t bits = 0;
+  if (write.resetMdt) bits |= wcc::kResetMdt;
+  if (write.freekb) bits |= wcc::kKeyboardRestore;
+  if (write.alarm) bits |= wcc::kAlarm;
+  if (write.print) bits |= wcc::kStartPrinter;
+  return codeTable(bits);
+}
+
+bool onScreen(int position, int screenSize) { return position >= 0 && position < screenSize; }
+
+// Data from `start` on, cut at the end of the screen.
+std::string_view clipped(std::string_view data, int start, int screenSize) {
+  const auto room = static_cast<std::size_t>(screenSize - start);
+  return data.substr(0, std::min(data.size(), room));
+}
+
+}  // namespace
+
+bool isShortRead(std::uint8_t aid) {
+  return aid == cics::aid::kClear || aid == cics::aid::kPa1 || aid == cics::aid::kPa2 ||
+         aid == cics::aid::kPa3;
+}
+
+bool isAttentionKey(std::uint8_t aid) {
+  if (aid == cics::aid::kEnter || isShortRead(aid)) return true;
+  for (int n = 1; n <= 24; ++n)
+    if (aid == cics::aid::pf(n)) return true;
+  return false;
+}
+
+std::uint8_t codeTable(std::uint8_t sixBits) { return kCodeTable[sixBits & 0x3F]; }
+
+void appendAddress(std::string& out, int address) {
+  put(out, codeTable(static_cast<std::uint8_t>(address >> 6)));
+  put(out, codeTable(static_cast<std::uint8_t>(address)));
+}
+
+int decodeAddress(std::uint8_t first, std::uint8_t second) {
+  if ((first & 0xC0) == 0) return (first & 0x3F) << 8 | second;
+  return (first & 0x3F) << 6 | (second & 0x3F);
+}
+
+std::uint8_t attributeByte(char attributeCharacter) {
+  return codeTable(toEbcdic(attributeCharacter));
+}
+
+void appendData(std::string& out, std::string_view latin1) {
+  for (char c : latin1) {
+    if (c == '\0') {
+      put(out, 0x00);
+      continue;
+    }
+    const std::uint8_t e = toEbcdic(c);
+    put(out, e < kBlank || e == 0xFF ? kBlank : e);
+  }
+}
+
+std::string encodeWrite(const bms::Outbound& write, int screenSize) {
+  std::string out;
+  put(out, write.erase ? kEraseWrite : kWrite);
+  put(out, writeControl(write));
+  if (write.text) {
+    put(out, kSetBufferAddress);
+    appendAddress(out, 0);
+    appendData(out, clipped(*write.text, 0, screenSize));
+  }
+  for (const bms::OutField& field : write.fields) {
+    if (!onScreen(field.position, screenSize)) continue;
+    put(out, kSetBufferAddress);
+    appendAddress(out, field.position);
+    put(out, kStartField);
+    put(out, attributeByte(field.attribute));
+    appendData(out, clipped(field.data, field.position + 1, screenSize));
+  }
+  if (write.cursor && onScreen(*write.cursor, screenSize)) {
+    put(out, kSetBufferAddress);
+    appendAddress(out, *write.cursor);
+    put(out, kInsertCursor);
+  }
+  return out;
+}
+
+std::string encodePrint(std::span<const PrintLine> lines) {
+  std::string out;
+  put(out, kEraseWrite);
+  put(out, codeTable(wcc::kStartPrinter | wcc::kKeyboardRestore));
+  for (const PrintLine& line : lines) {
+    if (line.newPage) put(out, kFormFeed);
+    appendData(out, line.text);
+    put(out, kNewLine);
+  }
+  put(out, kEndOfMessage);
+  return out;
+}
+
+Decoded decodeInbound(std::string_view record, int screenSize) {
+  Decoded result;
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(record[i]); };
+  if (record.empty()) return result;
+  const std::uint8_t aid = byte(0);
+  if (!isAttentionKey(aid)) {
+    result.kind = Decoded::Kind::Ignored;
+    return result;
+  }
+  result.inbound.aid = aid;
+  if (isShortRead(aid) && record.size() < 3) {
+    result.kind = Decoded::Kind::Attention;
+    return result;
+  }
+  if (record.size() < 3) return result;
+  const int cursor = decodeAddress(byte(1), byte(2));
+  if (!onScreen(cursor, screenSize)) return result;
+  result.inbound.cursor = cursor;
+
+  // Without a set-buffer-address order the data is an unformatted screen's, read from
+  // position 0.
+  bms::InField* field = nullptr;
+  std::vector<bms::InField>& fields = result.inbound.fields;
+  for (std::size_t i = 3; i < record.size(); ++i) {
+    const std::uint8_t b = byte(i);
+    if (b == kSetBufferAddress) {
+      if (i + 2 >= record.size()) return result;
+      const int position = decodeAddress(byte(i + 1), byte(i + 2));
+      if (!onScreen(position, screenSize)) return result;
+      fields.push_back({position, {}});
+      field = &fields.back();
+      i += 2;
+      continue;
+    }
+    if (b == kGraphicEscape) {  // a character outside the code page: not ours to read
+      ++i;
+      continue;
+    }
+    if (b < kBlank || b == 0xFF) continue;  // nulls and controls carry no data
+    if (field == nullptr) {
+      fields.push_back({0, {}});
+      field = &fields.back();
+    }
+    // A field's data never reaches past the end of the screen, whatever a client sends.
+    if (field->position + static_cast<int>(field->data.size()) < screenSize)
+      field->data.push_back(toLatin1(b));
+  }
+  // A short read may still carry the cursor, but never fields.
+  if (isShortRead(aid)) fields.clear();
+  result.kind = Decoded::Kind::Attention;
+  return result;
+}
+
+}  // namespace tn3270::ds

@@ -1,0 +1,199 @@
+#include "s3270.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+namespace tn3270::testing {
+
+S3270::S3270(std::vector<std::string> extraArguments) {
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) < 0 || pipe2(out, O_CLOEXEC) < 0) throw std::runtime_error("pipe");
+  std::vector<std::string> args = {"s3270", "-model", "3279-2", "-codepage", "cp037"};
+  args.insert(args.end(), extraArguments.begin(), extraArguments.end());
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    setenv("LC_ALL", "C.UTF-8", 1);  // script text and screens in UTF-8, whatever the caller's locale
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execvp("s3270", argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  toChild_ = in[1];
+  fromChild_ = out[0];
+}
+
+S3270::~S3270() {
+  if (pid_ > 0) {
+    const std::string quit = "Quit\n";
+    [[maybe_unused]] auto n = write(toChild_, quit.data(), quit.size());
+    close(toChild_);
+    close(fromChild_);
+    // s3270 leaves at once on Quit or at the end of its input; make sure of it.
+    for (int i = 0; i < 50; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+      usleep(20000);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::string S3270::readLine() {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (const auto nl = buffer_.find('\n'); nl != std::string::npos) {
+      std::string line = buffer_.substr(0, nl);
+      buffer_.erase(0, nl + 1);
+      return line;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) throw std::runtime_error("s3270 did not answer in time");
+    pollfd fd{fromChild_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    char chunk[4096];
+    const ssize_t n = read(fromChild_, chunk, sizeof chunk);
+    if (n <= 0) throw std::runtime_error("s3270 went away");
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+S3270::Reply S3270::run(const std::string& command) {
+  const std::string line = command + "\n";
+  if (write(toChild_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    throw std::runtime_error("s3270 input closed");
+  Reply reply;
+  for (;;) {
+    std::string l = readLine();
+    if (l.rfind("data: ", 0) == 0) {
+      reply.data.push_back(l.substr(6));
+    } else if (l == "data:") {
+      reply.data.emplace_back();
+    } else if (l == "ok" || l == "error") {
+      reply.ok = l == "ok";
+      return reply;
+    } else {
+      reply.status = l;
+    }
+  }
+}
+
+bool S3270::connect(int port, const std::string& deviceName) {
+  const std::string host = (deviceName.empty() ? "" : deviceName + "@") + "127.0.0.1:" +
+                           std::to_string(port);
+  if (!run("Connect(" + host + ")").ok) return false;
+  return run("Wait(" + std::to_string(timeout.count() / 1000) + ",Unlock)").ok;
+}
+
+std::vector<std::string> S3270::screen() { return run("Ascii()").data; }
+
+int S3270::cursor() {
+  std::istringstream fields(run("Query(Cursor)").status);
+  std::string f[12];
+  for (auto& x : f) fields >> x;
+  return std::stoi(f[8]) * 80 + std::stoi(f[9]);
+}
+
+bool S3270::connected() {
+  std::istringstream fields(run("Query(Cursor)").status);
+  std::string f[4];
+  for (auto& x : f) fields >> x;
+  return f[3].rfind("C(", 0) == 0;
+}
+
+bool S3270::type(const std::string& text) {
+  std::string quoted;
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted.push_back('\\');
+    quoted.push_back(c);
+  }
+  return run("String(\"" + quoted + "\")").ok;
+}
+
+bool S3270::moveCursor(int row, int column) {
+  return run("MoveCursor(" + std::to_string(row) + "," + std::to_string(column) + ")").ok;
+}
+
+bool S3270::key(const std::string& command) {
+  if (!run(command).ok) return false;
+  return run("Wait(" + std::to_string(timeout.count() / 1000) + ",Unlock)").ok;
+}
+
+bool S3270::enter() { return key("Enter"); }
+bool S3270::clear() { return key("Clear"); }
+bool S3270::pf(int n) { return key("PF(" + std::to_string(n) + ")"); }
+bool S3270::pa(int n) { return key("PA(" + std::to_string(n) + ")"); }
+
+Process::Process(std::vector<std::string> arguments, const std::string& output) {
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    const int out = output.empty() ? open("/dev/null", O_WRONLY)
+                                   : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = open("/dev/null", O_RDONLY);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    std::vector<char*> argv;
+    for (auto& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+}
+
+Process::~Process() { stop(); }
+
+bool Process::running() {
+  if (pid_ <= 0) return false;
+  int status;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    pid_ = -1;
+    return false;
+  }
+  return true;
+}
+
+int Process::stop(std::chrono::milliseconds wait) {
+  if (!running()) return status_;
+  kill(pid_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!running()) return status_;
+    usleep(10000);
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+  return status_ = -1;
+}
+
+int freePort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t l = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+}  // namespace tn3270::testing
