@@ -74,6 +74,10 @@ void setFileFigures(SessionCommareaCopy& commarea, const FileFigures& figures);
 // entry of another kind give NOTFND).
 cics::Resp findFileEntry(cics::Api& cics, std::string_view name, FileTableRecord& entry);
 
+// Reads GTEQ from 'F' + the name + 12 X'00': the first file definition at or after the
+// name, whatever its name (NOTFND when the entry reached is of another kind).
+cics::Resp readFileEntryFrom(cics::Api& cics, std::string_view name, FileTableRecord& entry);
+
 // Reads an entry by its full 21-byte key.
 cics::Resp readFileEntry(cics::Api& cics, std::span<const char> key, FileTableRecord& entry);
 
