@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "bytes/key.h"
+
 namespace formats {
 namespace {
 
@@ -31,6 +33,12 @@ std::string serviceRecordKey(std::string_view layoutName) {
   area.setText(R::kPrefix, kServiceKeyPrefix);
   area.setText(R::kLayoutName, layoutName);
   return key;
+}
+
+std::string keyAfter(std::string_view key) {
+  std::string next(key);
+  (void)bytes::keySuccessor(next);
+  return next;
 }
 
 std::string clearedLayoutRecord() {

@@ -3,7 +3,6 @@
 #include <map>
 #include <string>
 
-#include "bytes/key.h"
 #include "formats/control_file.h"
 
 namespace {
@@ -69,12 +68,6 @@ std::string readGteq(const std::map<std::string, int>& file, const std::string& 
   return it == file.end() ? std::string() : it->first;
 }
 
-// Where a walk reads GTEQ from to reach the record after `key`.
-std::string successor(std::string key) {
-  EXPECT_TRUE(bytes::keySuccessor(key));
-  return key;
-}
-
 TEST(ControlFileRecords, GteqWalkMeetsFieldRecordsThenServiceRecords) {
   std::map<std::string, int> file;
   for (const char* layout : {"CUST", "MAPLAY", "ORDERS"}) {
@@ -84,15 +77,15 @@ TEST(ControlFileRecords, GteqWalkMeetsFieldRecordsThenServiceRecords) {
   file[std::string(formats::kPrintParametersKey)] = 0;
 
   // A layout's next field record, and after its last, another layout.
-  std::string key = readGteq(file, successor(formats::fieldRecordKey("CUST", 1)));
+  std::string key = readGteq(file, formats::keyAfter(formats::fieldRecordKey("CUST", 1)));
   EXPECT_EQ(key, formats::fieldRecordKey("CUST", 2));
-  key = readGteq(file, successor(formats::fieldRecordKey("CUST", 3)));
+  key = readGteq(file, formats::keyAfter(formats::fieldRecordKey("CUST", 3)));
   EXPECT_EQ(key, formats::fieldRecordKey("MAPLAY", 1));
   // The layout named MAPLAY sorts before the service records.
-  key = readGteq(file, successor(formats::fieldRecordKey("MAPLAY", 3)));
+  key = readGteq(file, formats::keyAfter(formats::fieldRecordKey("MAPLAY", 3)));
   EXPECT_EQ(key, formats::serviceRecordKey("CUST"));
   // After the last layout, nothing.
-  EXPECT_EQ(readGteq(file, successor(formats::fieldRecordKey("ORDERS", 3))),
+  EXPECT_EQ(readGteq(file, formats::keyAfter(formats::fieldRecordKey("ORDERS", 3))),
             formats::kPrintParametersKey);
 
   // The service walk from the prefix and low values: layouts in name order, then a key
@@ -104,8 +97,7 @@ TEST(ControlFileRecords, GteqWalkMeetsFieldRecordsThenServiceRecords) {
     const auto layout = formats::serviceRecordLayout(key);
     if (!layout) break;
     layouts.push_back(*layout);
-    walk = key;
-    if (!bytes::keySuccessor(walk)) break;
+    walk = formats::keyAfter(key);
   }
   EXPECT_EQ(layouts, (std::vector<std::string>{"CUST", "MAPLAY", "ORDERS"}));
   EXPECT_EQ(key, formats::fieldRecordKey("ORDERS", 1));

@@ -100,6 +100,10 @@ inline constexpr std::string_view kPrintParametersKey = "PRINT PARAMETERS       
 std::string fieldRecordKey(std::string_view layoutName, int sequenceNumber);
 std::string serviceRecordKey(std::string_view layoutName);
 
+// The key a READ GTEQ starts from to reach the record after `key`: its successor
+// (bytes::keySuccessor). A key without one comes back unchanged, which ends the walk.
+std::string keyAfter(std::string_view key);
+
 // A cleared layout record: 150 blanks with zero digits in every numeric field. The writer
 // starts every field record and the service record from one.
 std::string clearedLayoutRecord();
