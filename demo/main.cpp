@@ -2,7 +2,8 @@
 //
 //   reclens-demo --work DIR
 //
-// Defines the customer master (key-sequenced) and the order log (relative-record) in the
+// Defines the customer master (key-sequenced), the order log (relative-record) and the
+// control file RLFILE (empty: layouts are stored in it through the running server) in the
 // file table and loads their records. A file that is already defined is left as it is, so
 // running it again never overwrites what a user changed. Run it while the server is down:
 // the server installs the table's definitions when it starts.
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     files::DataSet::create(tablePath);
     files::DataSet table(tablePath);
     const bool ok = install(table, drives, demo::customerFile(), demo::customerRecords()) &&
-                    install(table, drives, demo::orderFile(), demo::orderRecords());
+                    install(table, drives, demo::orderFile(), demo::orderRecords()) &&
+                    install(table, drives, demo::controlFile(), {});
     return ok ? 0 : 1;
   } catch (const std::exception& e) {
     std::cerr << "reclens-demo: " << e.what() << "\n";
