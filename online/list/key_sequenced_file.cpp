@@ -1,7 +1,8 @@
-// Key-sequenced reads: a direct READ GTEQ per record, from the start key and then from the
-// successor of the key just read, so that no browse stays open while a page fills. A short
-// STARTBR / READNEXT / ENDBR only steps over records when a READ GTEQ answers below the key
-// asked for.
+// Key-sequenced reads: READ GTEQ for the first record of a walk and for each saved item,
+// READNEXT of a browse started at the successor of the key in hand for the records that
+// follow. The browse lives only within the task: every task positions afresh from a key.
+// A READ GTEQ that answers below the key asked for is corrected by stepping over the
+// records up to that key.
 #include <algorithm>
 #include <cstring>
 
@@ -29,7 +30,8 @@ class KeySequencedFile final : public RecordFile {
       : cics_(cics),
         figures_(f),
         area_(static_cast<std::size_t>(f.maxRecordLength), '\0'),
-        key_(static_cast<std::size_t>(f.keyLength), '\0') {}
+        key_(static_cast<std::size_t>(f.keyLength), '\0'),
+        ridfld_(key_) {}
 
   Resp checkNotEmpty() override {
     std::fill(key_.begin(), key_.end(), '\0');
@@ -43,9 +45,21 @@ class KeySequencedFile final : public RecordFile {
   }
 
   Resp readFollowing() override {
-    // The last key of all has no successor: nothing can follow it.
-    if (!bytes::keySuccessor(key_)) return Resp::NotFnd;
-    return readKeyGreaterOrEqual();
+    if (!browsing_ || key_ != browseAt_) {
+      std::string from = key_;
+      // The last key of all has no successor: nothing can follow it.
+      if (!bytes::keySuccessor(from)) return Resp::NotFnd;
+      const Resp r = browsing_ ? cics_.resetbr({.file = figures_.fileName, .ridfld = from})
+                               : cics_.startbr({.file = figures_.fileName, .ridfld = from});
+      browsing_ = r == Resp::Normal;
+      if (!browsing_) return r;
+      ridfld_ = from;
+    }
+    const Resp r = readInto([&](int* length) {
+      return cics_.readnext({.file = figures_.fileName, .into = area_, .length = length, .ridfld = ridfld_});
+    });
+    browseAt_ = key_;
+    return r;
   }
 
   Resp readAtItem(std::span<const char> item) override {
@@ -67,9 +81,10 @@ class KeySequencedFile final : public RecordFile {
 
   Resp readForUpdate(std::span<const char> item) override {
     setKey(item);
+    ridfld_ = key_;
     int length = figures_.maxRecordLength;
     Resp r = cics_.read({.file = figures_.fileName, .into = area_, .length = &length,
-                         .ridfld = key_, .update = true});
+                         .ridfld = ridfld_, .update = true});
     return r == Resp::LengErr ? Resp::Normal : r;
   }
 
@@ -94,23 +109,25 @@ class KeySequencedFile final : public RecordFile {
   // was read.
   Resp readKeyGreaterOrEqual() {
     const std::string requested = key_;
+    ridfld_ = key_;
     Resp r = readInto([&](int* length) {
       return cics_.read({.file = figures_.fileName, .into = area_, .length = length,
-                         .ridfld = key_, .match = cics::KeyMatch::Gteq});
+                         .ridfld = ridfld_, .match = cics::KeyMatch::Gteq});
     });
     if (r == Resp::Normal && compareKeys(key_, requested) < 0) r = stepPast(requested);
     return r;
   }
 
-  // Steps over the records up to and including `requested`.
+  // Steps over the records up to and including `requested`, with a browse of its own.
   Resp stepPast(const std::string& requested) {
-    Resp r = cics_.startbr({.file = figures_.fileName, .ridfld = key_});
+    constexpr int kCorrection = 1;
+    Resp r = cics_.startbr({.file = figures_.fileName, .ridfld = key_, .reqid = kCorrection});
     while (r == Resp::Normal && compareKeys(key_, requested) <= 0)
       r = readInto([&](int* length) {
         return cics_.readnext({.file = figures_.fileName, .into = area_, .length = length,
-                               .ridfld = key_});
+                               .ridfld = ridfld_, .reqid = kCorrection});
       });
-    if (r == Resp::Normal) (void)cics_.endbr(figures_.fileName);
+    if (r == Resp::Normal) (void)cics_.endbr(figures_.fileName, kCorrection);
     return r;
   }
 
@@ -128,6 +145,7 @@ class KeySequencedFile final : public RecordFile {
   // The key as the record holds it; the file's answer stands in for bytes a short record
   // does not reach.
   void takeKeyFromRecord() {
+    key_ = ridfld_;
     const int from = figures_.keyPosition - 1;
     for (int j = 0; j < figures_.keyLength; ++j)
       if (from + j >= 0 && from + j < length_)
@@ -137,7 +155,10 @@ class KeySequencedFile final : public RecordFile {
   cics::Api& cics_;
   FileFigures figures_;
   std::string area_;
-  std::string key_;
+  std::string key_;      // of the record in hand
+  std::string ridfld_;   // RIDFLD of the reads: the key the file answered with
+  std::string browseAt_;  // where the browse stands: the key its last READNEXT returned
+  bool browsing_ = false;
   int length_ = 0;
 };
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "control/control_file_setup.h"
 #include "eci/server_runner.h"
 #include "files/file_control.h"
 #include "server/server.h"
@@ -99,7 +100,15 @@ int main(int argc, char** argv) {
   Log log(args.work / "server.log");
   // File control: the file table and data sets of the work directory (drive C: is
   // <work>/data); work left in flight by a server that died is backed out here.
-  files::FileManager fileManager({.workDirectory = args.work, .log = [&log](std::string_view line) { log(line); }});
+  os::DriveMap drives;
+  drives.map('C', args.work / "data");
+  files::FileManager fileManager(
+      {.workDirectory = args.work, .drives = drives, .log = [&log](std::string_view line) { log(line); }});
+  // The system's control file, defined (empty) in a new work directory.
+  if (control::ensureControlFileDefined(fileManager.fileTablePath(), drives)) {
+    fileManager.installDefinitions();
+    log("control file RLFILE defined");
+  }
 
   server::ServerOptions options;
   options.workDirectory = args.work;

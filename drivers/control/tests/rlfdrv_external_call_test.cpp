@@ -285,6 +285,21 @@ TEST_F(RlfdrvExternalCall, ClientKilledHalfWayLeavesTheFileAsItWas) {
   EXPECT_EQ(next.finish(), 0);
 }
 
+TEST_F(RlfdrvExternalCall, ServerStoppedMidRunBacksOutAndTheNextCallSaysSo) {
+  const auto before = contents();
+  Client client(socket());
+  EXPECT_EQ(client.call("WRITE|" + kCust3 + "| E   |150||" + controlRecord(kCust3, "new")).substr(0, 21),
+            "rc=0 abend= code=00 l");
+  stopServer();
+  startServer();
+  EXPECT_EQ(contents(), before);
+  // The run's unit of work is gone: its next call fails rather than start a new one.
+  EXPECT_TRUE(client.call("CLOSE").starts_with("rc=-4 abend= code=00"));
+  EXPECT_EQ(client.readLine(), "CICS DIED;ERROR-ID=-04;");
+  EXPECT_EQ(client.finish(), 256 - 4);
+  EXPECT_EQ(contents(), before);
+}
+
 TEST_F(RlfdrvExternalCall, ReadNeverMovesMoreThanTheRecordAreaHolds) {
   // RLFILE redefined with room for a record longer than the driver's record area.
   stopServer();

@@ -1,0 +1,35 @@
+#include "control/control_file_setup.h"
+
+#include <stdexcept>
+
+#include "files/data_set.h"
+#include "formats/control_file.h"
+
+namespace control {
+
+files::FileDefinition controlFileDefinition() {
+  files::FileDefinition d;
+  d.name = std::string(formats::kControlFileName);
+  d.type = files::FileType::KeySequenced;
+  d.dataSetName = "C:\\RECLENS\\RLFILE.VSM";
+  d.keyPosition = 1;
+  d.keyLength = formats::kControlKeyLength;
+  d.maxRecordLength = formats::kControlRecordLength;
+  d.secondRecordLength = formats::kControlRecordLength;
+  d.description = "RECLENS CONTROL FILE";
+  return d;
+}
+
+bool ensureControlFileDefined(const std::filesystem::path& fileTable, const os::DriveMap& drives) {
+  const files::FileDefinition definition = controlFileDefinition();
+  files::DataSet table(fileTable);
+  const std::string key = files::entryKey(definition.name, definition.group);
+  if (table.get(key)) return false;
+  const auto path = drives.resolve(definition.dataSetName);
+  if (!path) throw std::runtime_error("no host directory for " + definition.dataSetName);
+  files::DataSet::create(*path);
+  table.put(key, files::encodeEntry(definition));
+  return true;
+}
+
+}  // namespace control

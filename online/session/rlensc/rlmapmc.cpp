@@ -1,0 +1,4 @@
+// The mapset library RLMAPMC.DLL.
+#include "rlmapmc.h"
+
+RECLENS_MAPSET(RLMAPMC, rlensc::kSelectionMapset)

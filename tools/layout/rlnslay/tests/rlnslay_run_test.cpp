@@ -1,0 +1,378 @@
+// RLNSLAY against a running server: its prompts answered on standard input, RLFILE on file
+// control's data sets, every request an external call through RLECI.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "eci/server_runner.h"
+#include "files/file_control.h"
+#include "files/testing/file_world.h"
+#include "formats/control_file.h"
+#include "layout/description_parser.h"
+#include "layout/layout_records.h"
+#include "server/server.h"
+#include "tool_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUser = "LAYOUTS";
+constexpr const char* kPassword = "PW4TEST";
+
+const std::vector<std::string> kOpening = {
+    "   ",
+    "    *     RECLENS layout preprocessor     *",
+    "    *   COBOL record layouts into RLFILE  *",
+    "                      ",
+    "CICS OS/2 should be up !!!!!",
+    "Enter <drive>< path><filename>. Press enter",
+};
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<std::string> namePromptAndWait(const std::string& defaultName) {
+  return {"  ", "Specify map name below or press enter to default '" + defaultName + "'", "  ",
+          "  ", "     *  Please wait..", "  "};
+}
+
+// The totals line and the last line of a run that stored its layout.
+std::vector<std::string> closing(std::size_t deleted, std::size_t written) {
+  auto five = [](std::size_t n) {
+    std::string text = std::to_string(n);
+    return std::string(5 - text.size(), ' ') + text;
+  };
+  return {five(deleted) + "-old records deleted. " + five(written) + "-new records written. ",
+          "Job completed successully"};
+}
+
+std::string fixtureText(const std::string& name) {
+  std::ifstream in(std::string(RECLENS_SOURCE_DIR) + "/tools/layout/tests/fixtures/" + name);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+class RlnslayRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = fs::temp_directory_path() /
+            ("reclens-rlnslay-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(work_);
+    fs::create_directories(work_ / "Copy");
+    world_ = std::make_unique<files::testing::FileWorld>(work_);
+    std::ofstream(work_ / eci::kServerSettingsName)
+        << "userid=" << kUser << "\npassword=" << kPassword << "\n";
+    fs::permissions(work_ / eci::kServerSettingsName, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  void TearDown() override {
+    stopServer();
+    world_.reset();
+    fs::remove_all(work_);
+  }
+
+  // RLFILE as the installation defines it, holding another layout the runs must not touch.
+  void startServer(int maxRecordLength = formats::kControlRecordLength) {
+    world_->define({.name = "RLFILE", .dataSetName = "C:\\RECLENS\\RLFILE.VSM", .keyPosition = 1,
+                    .keyLength = formats::kControlKeyLength, .maxRecordLength = maxRecordLength});
+    world_->add("RLFILE", {storedRecord(formats::fieldRecordKey("CUSTRECX", 1)),
+                           storedRecord(formats::serviceRecordKey("CUSTRECX")),
+                           storedRecord(formats::kPrintParametersKey)});
+    manager_ = std::make_unique<files::FileManager>(world_->options());
+    server::ServerOptions options;
+    options.workDirectory = work_;
+    options.programDirectory = RECLENS_PROGRAM_DIR;
+    options.files = manager_->unitOfWorkFactory();
+    server_ = std::make_unique<server::Server>(options);
+    listener_ = eci::startServerListener(*server_, work_, [this](std::string_view line) {
+      std::lock_guard lock(logMutex_);
+      log_ += std::string(line) + "\n";
+    });
+    ASSERT_TRUE(listener_.listener);
+  }
+  void stopServer() {
+    listener_ = {};
+    server_.reset();
+    manager_.reset();
+  }
+
+  static std::string storedRecord(std::string_view key) {
+    std::string record(key);
+    record.resize(formats::kControlRecordLength, ' ');
+    return record;
+  }
+
+  std::unique_ptr<rlnslay::test::ToolProcess> startTool(const fs::path& socket) const {
+    auto tool = std::make_unique<rlnslay::test::ToolProcess>(
+        std::string(RECLENS_BINARY_DIR) + "/bin/RLNSLAY",
+        std::vector<std::string>{"LIBPATH=" + std::string(RECLENS_BINARY_DIR) + "/libpath",
+                                 "RECLENS_ECI_SOCKET=" + socket.string(),
+                                 "RECLENS_ECI_SETTINGS=" + (work_ / "no-client-settings").string(),
+                                 std::string("RECLENS_ECI_USERID=") + kUser,
+                                 std::string("RECLENS_ECI_PASSWORD=") + kPassword});
+    EXPECT_TRUE(tool->started());
+    return tool;
+  }
+
+  struct Outcome {
+    std::vector<std::string> output;
+    std::optional<int> returnCode;
+  };
+  // One run with every answer typed at once.
+  Outcome run(const std::vector<std::string>& answers) {
+    return runAt(work_ / "eci.sock", answers);
+  }
+  Outcome runAt(const fs::path& socket, const std::vector<std::string>& answers) {
+    auto tool = startTool(socket);
+    for (const std::string& answer : answers) tool->send(answer);
+    tool->closeInput();
+    Outcome outcome;
+    outcome.output = tool->readAll();
+    outcome.returnCode = tool->finish();
+    return outcome;
+  }
+
+  fs::path description(const std::string& name, const std::string& text) {
+    const fs::path path = work_ / "Copy" / name;
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  std::vector<std::pair<std::string, std::string>> rlfile() const {
+    std::vector<std::pair<std::string, std::string>> records;
+    for (const auto& r : world_->records("RLFILE")) records.emplace_back(r.key, r.data);
+    return records;
+  }
+
+  // The records a layout must consist of: its field records as the parser gives them, then
+  // its service record.
+  std::vector<std::pair<std::string, std::string>> expectedLayout(const std::string& name,
+                                                                  const std::string& text) const {
+    const auto parsed = layout::parseDescription(linesOf(text));
+    std::vector<std::pair<std::string, std::string>> records;
+    for (const auto& entry : parsed.entries) {
+      const std::string record = layout::layoutFieldRecord(name, entry);
+      records.emplace_back(record.substr(0, formats::kControlKeyLength), record);
+    }
+    const std::string service =
+        layout::layoutServiceRecord(name, static_cast<int>(parsed.entries.size()));
+    records.emplace_back(service.substr(0, formats::kControlKeyLength), service);
+    return records;
+  }
+
+  // The records of RLFILE whose key begins with the layout's name or is its service key.
+  std::vector<std::pair<std::string, std::string>> storedLayout(const std::string& name) const {
+    std::string padded = name;
+    padded.resize(formats::kLayoutNameLength, ' ');
+    const std::string fieldPrefix = padded + "10";
+    std::vector<std::pair<std::string, std::string>> records;
+    for (const auto& [key, data] : rlfile())
+      if (key.starts_with(fieldPrefix) || key == formats::serviceRecordKey(name))
+        records.emplace_back(key, data);
+    return records;
+  }
+
+  template <typename Condition>
+  static bool eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+
+  std::string log() {
+    std::lock_guard lock(logMutex_);
+    return log_;
+  }
+
+  fs::path work_;
+  std::unique_ptr<files::testing::FileWorld> world_;
+  std::unique_ptr<files::FileManager> manager_;
+  std::unique_ptr<server::Server> server_;
+  eci::ServerListener listener_;
+  std::mutex logMutex_;
+  std::string log_;
+};
+
+TEST_F(RlnslayRun, StoresALayoutThenReplacesItWhole) {
+  startServer();
+  const std::string first = fixtureText("custrec.cpy");
+  const fs::path path = description("CustRec.cpy", first);
+  const auto expectedFirst = expectedLayout("CUSTREC", first);
+  const std::size_t firstCount = expectedFirst.size();
+  ASSERT_GT(firstCount, 40u);
+
+  const Outcome stored = run({path.string(), ""});
+  EXPECT_EQ(stored.output,
+            joined(joined(kOpening, namePromptAndWait("CUSTREC")),
+                   closing(0, firstCount)));
+  EXPECT_EQ(stored.returnCode, 0);
+  EXPECT_EQ(storedLayout("CUSTREC"), expectedFirst);
+
+  // A changed description under the name typed in lower case: every old record goes.
+  const std::string second =
+      "       01  CUSTOMER-REC.\n"
+      "           05  CUST-KEY           PIC X(8).\n"
+      "           05  CUST-NAME          PIC X(30).\n";
+  const fs::path changed = description("changed.cpy", second);
+  const Outcome replaced = run({changed.string(), "  custrec"});
+  EXPECT_EQ(replaced.output,
+            joined(joined(kOpening, namePromptAndWait("CHANGED")),
+                   closing(firstCount, 4)));
+  EXPECT_EQ(replaced.returnCode, 0);
+  EXPECT_EQ(storedLayout("CUSTREC"), expectedLayout("CUSTREC", second));
+  // The other layout and the print parameters are as they were.
+  EXPECT_EQ(rlfile().size(), 4u + 3u);
+}
+
+TEST_F(RlnslayRun, DialogEndings) {
+  startServer();
+  const fs::path path = description("Orders.cpy", fixtureText("orders.cpy"));
+  const std::size_t ordersCount = expectedLayout("ORD", fixtureText("orders.cpy")).size();
+  const fs::path dotOnly = description(".cpy", fixtureText("orders.cpy"));
+  const std::string again = "     *  Cannot find the file specified. Try again";
+  const std::vector<std::string> blankAnswer = {"             ",
+                                                "Enter <drive>< path><filename>. Press enter"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    std::vector<std::string> after;  // the output after the opening lines
+    int returnCode;
+  };
+  const Case cases[] = {
+      {"three blank answers", {"", "", ""},
+       joined(joined(blankAnswer, blankAnswer), {"     *  Stop run. Try again."}), 1},
+      {"no answers at all", {}, joined(joined(blankAnswer, blankAnswer), {"     *  Stop run. Try again."}),
+       1},
+      {"no such file, then found", {"nosuch.cpy", "", path.string(), "ORD"},
+       joined(joined({again}, blankAnswer),
+              joined(namePromptAndWait("ORDERS"), closing(0, ordersCount))),
+       0},
+      // The host's names are case-sensitive: the path is opened as typed.
+      {"path in other capitals", {(work_ / "copy" / "orders.cpy").string(), (work_ / "COPY/ORDERS.CPY").string(),
+                                  (work_ / "Copy/orders.cpy").string()},
+       {again, again, "     *  Stop run. Try again."}, 1},
+      {"a directory is not a file", {work_.string(), "", ""},
+       joined(joined({again}, blankAnswer), {"     *  Stop run. Try again."}), 1},
+      {"no name to default to, none typed", {dotOnly.string(), ""},
+       {"  ", "Specify map name below or press enter to default ''", "  ",
+        "     *  A blank map name cannot be stored. Stop run."},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run(c.answers);
+    EXPECT_EQ(outcome.output, joined(kOpening, c.after));
+    EXPECT_EQ(outcome.returnCode, c.returnCode);
+  }
+  EXPECT_EQ(storedLayout("ORD").size(), ordersCount);
+}
+
+TEST_F(RlnslayRun, NoServer) {
+  const Outcome outcome = runAt(work_ / "nobody-listens.sock", {"x"});
+  EXPECT_EQ(outcome.output,
+            (std::vector<std::string>{kOpening[0], kOpening[1], kOpening[2], kOpening[3],
+                                      "No CICS. Bring CICS up"}));
+  EXPECT_EQ(outcome.returnCode, -3);
+}
+
+TEST_F(RlnslayRun, ARefusedLayoutChangesNothing) {
+  startServer();
+  const fs::path path = description("custrec.cpy", fixtureText("custrec.cpy"));
+  ASSERT_EQ(run({path.string(), ""}).returnCode, 0);
+  const auto before = rlfile();
+
+  const fs::path tooLarge = description("big.cpy",
+                                        "       01  BIG.\n"
+                                        "           05  T OCCURS 900 PIC X.\n");
+  const Outcome outcome = run({tooLarge.string(), "CUSTREC"});
+  ASSERT_FALSE(outcome.output.empty());
+  EXPECT_EQ(outcome.output.back(),
+            "     *  Layout not stored: more than 800 items. Nothing changed.");
+  EXPECT_EQ(outcome.returnCode, 8);
+  EXPECT_TRUE(eventually([&] { return rlfile() == before; }));
+}
+
+// The data set refuses records of 150 bytes: the first WRITE comes back "99".
+TEST_F(RlnslayRun, AWriteTheDriverRefusesChangesNothing) {
+  startServer(100);
+  const auto before = rlfile();
+  const fs::path path = description("custrec.cpy", fixtureText("custrec.cpy"));
+  const Outcome outcome = run({path.string(), "CUSTRECX"});
+  ASSERT_FALSE(outcome.output.empty());
+  EXPECT_EQ(outcome.output.back(),
+            "     *  WRITE CUSTRECX1000001 refused: 99 FILE ACCESS ERROR FOR FILE LCOLOC. "
+            "Nothing changed.");
+  EXPECT_EQ(outcome.returnCode, 8);
+  EXPECT_TRUE(eventually([&] { return rlfile() == before; }));
+}
+
+// Another unit of work holds a record of the old layout: the driver's DELETE waits for it
+// past the lock time-out and abends.
+TEST_F(RlnslayRun, ADriverAbendChangesNothing) {
+  startServer();
+  const fs::path path = description("custrec.cpy", fixtureText("custrec.cpy"));
+  ASSERT_EQ(run({path.string(), ""}).returnCode, 0);
+  const auto before = rlfile();
+
+  auto holder = manager_->beginUnitOfWork();
+  std::string held(formats::kControlRecordLength, ' ');
+  std::string key = formats::fieldRecordKey("CUSTREC", 3);
+  int length = formats::kControlRecordLength;
+  ASSERT_EQ(holder->read({.file = "RLFILE", .into = held, .length = &length, .ridfld = key,
+                          .update = true}),
+            cics::Resp::Normal);
+
+  const Outcome outcome = run({path.string(), ""});
+  ASSERT_FALSE(outcome.output.empty());
+  EXPECT_EQ(outcome.output.back().substr(0, 33), "TRANSACTION ABEND;ERROR-ID=-07;AB");
+  EXPECT_EQ(outcome.returnCode, -7);
+  holder->backout();
+  EXPECT_TRUE(eventually([&] { return rlfile() == before; }));
+}
+
+// The description is a pipe the test writes: the run has deleted the old layout and waits
+// for the rest of its description when it is killed.
+TEST_F(RlnslayRun, ARunKilledHalfWayChangesNothing) {
+  startServer();
+  const fs::path path = description("custrec.cpy", fixtureText("custrec.cpy"));
+  ASSERT_EQ(run({path.string(), ""}).returnCode, 0);
+  const auto before = rlfile();
+
+  const fs::path pipe = work_ / "Copy" / "piped.cpy";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto tool = startTool(work_ / "eci.sock");
+  tool->send(pipe.string());
+  tool->send("CUSTREC");
+  // Opens once the run opens the pipe to look for the file; held open (and never written,
+  // so that no write can meet a pipe without a reader) until the run is killed.
+  std::ofstream writer(pipe);
+  EXPECT_TRUE(eventually([&] { return storedLayout("CUSTREC").empty(); }));
+  tool->kill();
+  EXPECT_TRUE(eventually([&] { return rlfile() == before; }));
+  EXPECT_NE(log().find("backed out"), std::string::npos);
+}
+
+}  // namespace
