@@ -26,7 +26,7 @@ bool isEndOfFile(Resp r) { return r == Resp::NotFnd || r == Resp::EndFile; }
 
 // ---- a new list -------------------------------------------------------------------------
 
-void RecordList::newList() {
+void RecordList::newList(bool afterDeletion) {
   const Resp empty = file_->checkNotEmpty();
   if (empty != Resp::Normal) {
     if (isEndOfFile(empty))
@@ -43,6 +43,10 @@ void RecordList::newList() {
   storePrepared(prepared_);
   queue_->remove();
   setFlag(SC::kEndOfFileFlag, 'N');
+  if (afterDeletion) {
+    key_ = aid::kPf4;
+    setFlag(SC::kDeletedNoticeFlag, 'X');
+  }
   fillFirstScreen();
   sendList(kCommandPosition);
 }
@@ -216,7 +220,7 @@ void RecordList::noteReadResponse() {
 // ---- a page rebuilt from the saved items ------------------------------------------------
 
 RecordList::Built RecordList::showPageFromAnchor(int anchor, std::uint8_t key, bool maximumRequested,
-                                                 bool recheck) {
+                                                 bool recheck, bool skipAnchor) {
   key_ = key;
   std::string anchorItem;
   Resp r = queue_->read(anchor, anchorItem);
@@ -245,7 +249,7 @@ RecordList::Built RecordList::showPageFromAnchor(int anchor, std::uint8_t key, b
     return Built::NotRebuilt;
   };
   if (resp_ != Resp::Normal) return anchorReadFailed();
-  if (key == aid::kPf8) {
+  if (skipAnchor) {
     // The anchor is the record before the new page: step past it (or past where it was).
     if (!file_->isRecordOf(anchorItem)) file_->repositionAfter(anchorItem);
     nextBrowseRecord();

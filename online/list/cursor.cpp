@@ -38,7 +38,7 @@ void RecordList::selectRecordForView() {
 void RecordList::returnFromRecordView() {
   put(SC::kItemCountShown, num(SC::kItemsWritten));
   const char fillState = flag(SC::kFillState);
-  (void)showPageFromAnchor(static_cast<int>(num(SC::kFirstItemOnPage)), aid::kPf2, false, true);
+  (void)showPageFromAnchor(static_cast<int>(num(SC::kFirstItemOnPage)), aid::kPf2, false, true, false);
   setFlag(SC::kFillState, fillState);
   sendList(static_cast<int>(num(SC::kSavedCursorPosition)));
 }

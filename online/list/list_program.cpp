@@ -90,11 +90,32 @@ void RecordList::resumed(online::Conversation& c) {
   beginTask(c);
   put(SC::kReturnReason, 0);
   put(SC::kSavedCursorPosition, c.eib().eibcposn);
+  justifyCommandLine();
   dispatch();
 }
 
 void RecordList::dispatch() {
   switch (key_) {
+    case aid::kPf8:
+      bytePositionField();
+      pageForward();
+      sendList(kCommandPosition);
+    case aid::kPf7:
+      bytePositionField();
+      pageBack();
+      sendList(kCommandPosition);
+    case aid::kPf2:
+      bytePositionField();
+      toggleDisplayMode();
+      sendList(kCommandPosition);
+    case aid::kPf9:
+    case aid::kPf10:
+      byteStepCommand();
+      bytePositionField();
+      horizontalScroll();
+      sendList(kCommandPosition);
+    case aid::kPf11:
+      deleteFromList(cursorRecordItem());
     case aid::kPf4:
       setFlag(SC::kEndOfFileFlag, 'N');
       setFlag(SC::kListDisplayMode, ' ');

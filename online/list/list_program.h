@@ -58,10 +58,12 @@ class RecordList final : public online::ScreenHandlers {
   void setMessage(std::string_view text);
 
   // ---- new lists and page builds (browse.cpp)
-  [[noreturn]] void newList();
+  [[noreturn]] void newList(bool afterDeletion = false);
   void fillFirstScreen();
   enum class Built { Page, NotRebuilt };
-  Built showPageFromAnchor(int anchor, std::uint8_t key, bool maximumRequested, bool recheck);
+  // skipAnchor (PF8): the anchor is the record before the new page.
+  Built showPageFromAnchor(int anchor, std::uint8_t key, bool maximumRequested, bool recheck,
+                           bool skipAnchor);
   // The records of the page's slots read again into lines at the current window:
   // `hexMode` for the lines' form, at most `maxSlots` records.
   void rereadPageSlots(bool hexMode, int maxSlots, bool updateLongest);
@@ -82,6 +84,31 @@ class RecordList final : public online::ScreenHandlers {
   int slotAtRow(int row) const;  // -1 off the records
   void selectRecordForView();
   void returnFromRecordView();
+
+  // ---- command line, byte position, paging, scrolling (navigation.cpp)
+  void justifyCommandLine();
+  bool commandLineIsKeyword() const;
+  bool commandLineEmpty() const;
+  // The amount typed on the command line, or the request refused on the screen.
+  int commandAmount(bool limitTo32767);
+  [[noreturn]] void refuseCommand(std::string_view message);
+  void bytePositionField();
+  void byteStepCommand();
+  void pageForward();
+  void pageBack();
+  enum class StepKind { None, CursorLine, ForwardPage, BackwardPage };
+  int defaultPageAnchor(StepKind& kind);
+  void toggleDisplayMode();
+  void redisplayPageInHex();
+  void horizontalScroll();
+  int scrollStepFromCursor() const;
+
+  // ---- deletion (deletion.cpp)
+  int cursorRecordItem();
+  [[noreturn]] void deleteFromList(int item);
+  bool readRecordForDelete(int item, std::string& locator);
+  void highlightRecordToDelete();
+  [[noreturn]] void refuseDeletion(cics::Resp resp);
 
   // ---- session fields
   std::int64_t num(const Field& f) const { return c_->commarea.number(f).value_or(0); }
@@ -121,6 +148,8 @@ class RecordList final : public online::ScreenHandlers {
   std::string inHandItemBytes_;
   int fillIteration_ = 0;
   std::string deletionNotice_;
+  bool bytePositionTyped_ = false;
+  int highlightedSlot_ = -1;
 };
 
 }  // namespace recordlist

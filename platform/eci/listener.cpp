@@ -26,10 +26,6 @@ namespace {
 using Block = formats::EciParameterBlock;
 namespace rc = formats::EciReturn;
 
-// The return code of a call whose user id or password the server does not accept. The
-// tools have no text for it and show its value.
-constexpr std::int16_t kNotAuthorized = -16;
-
 sockaddr_un addressOf(const std::filesystem::path& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -174,7 +170,7 @@ struct Listener::State {
     const bytes::Area block(blockBytes);
     if (!accepted.accepts(block.text(Block::kUserId), block.text(Block::kPassword))) {
       say("external call refused: user id or password not accepted");
-      return kNotAuthorized;
+      return rc::kNotAuthorized;
     }
     if (*block.number(Block::kCallType) != 0) return rc::kInvalidCallType;
     const auto extendMode = *block.number(Block::kExtendMode);

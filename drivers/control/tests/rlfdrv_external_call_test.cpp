@@ -2,35 +2,17 @@
 // LIBPATH and calls into a running server over the external-call socket.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "eci/server_runner.h"
-#include "files/file_control.h"
-#include "files/testing/file_world.h"
+#include "control/testing/control_file_server.h"
+#include "control/testing/tool_process.h"
 #include "formats/control_file.h"
-#include "server/server.h"
-
-extern char** environ;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr const char* kUser = "TESTER";
-constexpr const char* kPassword = "S3CRET";
 
 std::string padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -42,157 +24,34 @@ std::string controlRecord(const std::string& key, const std::string& text) {
   return padded(key + text, formats::kControlRecordLength);
 }
 
-// One run of the tool-like client, driven line by line.
-class Client {
- public:
-  Client(const fs::path& socket, std::vector<std::string> args = {},
-         std::vector<std::string> extraEnvironment = {}) {
-    int toChild[2], fromChild[2];
-    EXPECT_EQ(::pipe(toChild), 0);
-    EXPECT_EQ(::pipe(fromChild), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-    posix_spawn_file_actions_addclose(&actions, toChild[1]);
-    posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-
-    std::vector<std::string> environment = {
-        "LIBPATH=" + std::string(RECLENS_BINARY_DIR) + "/libpath",
-        "RECLENS_ECI_SOCKET=" + socket.string(),
-        "RECLENS_ECI_SETTINGS=" + (socket.parent_path() / "no-client-settings").string(),
-        std::string("RECLENS_ECI_USERID=") + kUser,
-        std::string("RECLENS_ECI_PASSWORD=") + kPassword};
-    // A later setting of a name replaces the earlier one.
-    for (const std::string& e : extraEnvironment) {
-      const std::string name = e.substr(0, e.find('=') + 1);
-      std::erase_if(environment, [&](const std::string& kept) { return kept.starts_with(name); });
-      environment.push_back(e);
-    }
-    for (char** e = environ; *e != nullptr; ++e)
-      if (std::string_view(*e).starts_with("ASAN_") || std::string_view(*e).starts_with("UBSAN_"))
-        environment.emplace_back(*e);
-    const std::string program = std::string(RECLENS_BINARY_DIR) + "/bin/rlfdrv_client";
-    args.insert(args.begin(), program);
-    std::vector<char*> argv, envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    in_ = ::fdopen(toChild[1], "w");
-    out_ = ::fdopen(fromChild[0], "r");
-  }
-  ~Client() {
-    if (pid_ > 0) kill();
-    if (in_) std::fclose(in_);
-    if (out_) std::fclose(out_);
-  }
-
-  // Sends one request line; returns the client's answer line (empty when it ended).
-  std::string call(const std::string& line) {
-    std::fputs((line + "\n").c_str(), in_);
-    std::fflush(in_);
-    return readLine();
-  }
-  std::string readLine() {
-    std::string line;
-    for (int c; (c = std::fgetc(out_)) != EOF && c != '\n';) line += static_cast<char>(c);
-    return line;
-  }
-  // The process return code once it has ended.
-  int finish() {
-    std::fclose(in_);
-    in_ = nullptr;
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  void kill() {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* in_ = nullptr;
-  FILE* out_ = nullptr;
-};
+// One run of the tool-like client.
+std::unique_ptr<control::testing::ToolProcess> startClient(
+    const control::testing::ControlFileServer& server, std::vector<std::string> args = {},
+    std::vector<std::string> environment = {}) {
+  std::vector<std::string> settings = server.toolEnvironment();
+  settings.insert(settings.end(), environment.begin(), environment.end());
+  return std::make_unique<control::testing::ToolProcess>(
+      std::string(RECLENS_BINARY_DIR) + "/bin/rlfdrv_client", std::move(args), std::move(settings));
+}
 
 class RlfdrvExternalCall : public ::testing::Test {
  protected:
+  RlfdrvExternalCall()
+      : server_("rlfdrv-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
   void SetUp() override {
-    ::unsetenv("RECLENS_ECI_USERID");
-    ::unsetenv("RECLENS_ECI_PASSWORD");
-    work_ = fs::temp_directory_path() /
-            ("reclens-rlfdrv-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(work_);
-    world_ = std::make_unique<files::testing::FileWorld>(work_);
-    world_->define({.name = "RLFILE", .dataSetName = "C:\\RECLENS\\RLFILE.VSM", .keyPosition = 1,
-                    .keyLength = 25, .maxRecordLength = 150});
-    world_->add("RLFILE", {controlRecord(formats::fieldRecordKey("CUST", 1), "01 CUSTOMER-RECORD"),
-                           controlRecord(formats::fieldRecordKey("CUST", 2), "05 CUST-ID"),
-                           controlRecord(formats::serviceRecordKey("CUST"), "")});
-    // The server's accepted user id and password, from its settings file.
-    std::ofstream(work_ / eci::kServerSettingsName)
-        << "userid=" << kUser << "\npassword=" << kPassword << "\n";
-    fs::permissions(work_ / eci::kServerSettingsName, fs::perms::owner_read | fs::perms::owner_write);
-    startServer();
+    server_.defineControlFile({controlRecord(formats::fieldRecordKey("CUST", 1), "01 CUSTOMER-RECORD"),
+                               controlRecord(formats::fieldRecordKey("CUST", 2), "05 CUST-ID"),
+                               controlRecord(formats::serviceRecordKey("CUST"), "")});
+    server_.start();
   }
-  void TearDown() override {
-    stopServer();
-    world_.reset();
-    fs::remove_all(work_);
-  }
-
-  void startServer() {
-    manager_ = std::make_unique<files::FileManager>(world_->options());
-    server::ServerOptions options;
-    options.workDirectory = work_;
-    options.programDirectory = RECLENS_PROGRAM_DIR;
-    options.files = manager_->unitOfWorkFactory();
-    server_ = std::make_unique<server::Server>(options);
-    listener_ = eci::startServerListener(*server_, work_, [this](std::string_view line) {
-      std::lock_guard lock(logMutex_);
-      log_ += std::string(line) + "\n";
-    });
-    ASSERT_TRUE(listener_.listener);
-  }
-  void stopServer() {
-    listener_ = {};
-    server_.reset();
-    manager_.reset();
-  }
-
-  fs::path socket() const { return work_ / "eci.sock"; }
-  std::vector<std::pair<std::string, std::string>> contents() const {
-    std::vector<std::pair<std::string, std::string>> records;
-    for (const auto& record : world_->records("RLFILE")) records.emplace_back(record.key, record.data);
-    return records;
-  }
+  std::vector<std::pair<std::string, std::string>> contents() const { return server_.controlFile(); }
   std::vector<std::string> keys() const {
     std::vector<std::string> keys;
-    for (const auto& record : world_->records("RLFILE")) keys.push_back(record.key);
+    for (const auto& record : contents()) keys.push_back(record.first);
     return keys;
   }
-  std::string log() {
-    std::lock_guard lock(logMutex_);
-    return log_;
-  }
 
-  fs::path work_;
-  std::unique_ptr<files::testing::FileWorld> world_;
-  std::unique_ptr<files::FileManager> manager_;
-  std::unique_ptr<server::Server> server_;
-  eci::ServerListener listener_;
-  std::mutex logMutex_;
-  std::string log_;
+  control::testing::ControlFileServer server_;
 };
 
 const std::string kCust1 = formats::fieldRecordKey("CUST", 1);
@@ -201,7 +60,7 @@ const std::string kCust3 = formats::fieldRecordKey("CUST", 3);
 const std::string kService = formats::serviceRecordKey("CUST");
 
 TEST_F(RlfdrvExternalCall, RequestsOfOneRunFormOneUnitOfWorkCommittedByTheClosingCall) {
-  Client client(socket());
+  auto client = startClient(server_);
   struct Step { std::string line; std::string answer; };
   const Step steps[] = {
       {"WRITE|" + kCust3 + "| E   |150||" + controlRecord(kCust3, "05 CUST-NAME"),
@@ -248,75 +107,73 @@ TEST_F(RlfdrvExternalCall, RequestsOfOneRunFormOneUnitOfWorkCommittedByTheClosin
       {"read|" + kCust1 + "| E   |||", "rc=0 abend= code=80 len=5000 id=" + kCust1.substr(0, 15) +
                                           " msg=INVALID OPERATION data="},
   };
-  for (const Step& step : steps) EXPECT_EQ(client.call(step.line), step.answer) << step.line;
+  for (const Step& step : steps) EXPECT_EQ(client->call(step.line), step.answer) << step.line;
 
   // The closing call repeats the last request and commits the run.
-  EXPECT_EQ(client.call("CLOSE"), "rc=0 abend= code=80 len=5000 id=" + kCust1.substr(0, 15) +
+  EXPECT_EQ(client->call("CLOSE"), "rc=0 abend= code=80 len=5000 id=" + kCust1.substr(0, 15) +
                                       " msg=INVALID OPERATION data=");
-  EXPECT_EQ(client.finish(), 0);
+  EXPECT_EQ(client->finish(), 0);
   EXPECT_EQ(keys(), (std::vector<std::string>{kCust1, kCust3, kService}));
-  EXPECT_EQ(world_->records("RLFILE")[0].data, controlRecord(kCust1, "01 CUSTOMER-REC"));
+  EXPECT_EQ(contents()[0].second, controlRecord(kCust1, "01 CUSTOMER-REC"));
 }
 
 TEST_F(RlfdrvExternalCall, ClientKilledHalfWayLeavesTheFileAsItWas) {
   const auto before = contents();
   {
-    Client client(socket());
-    EXPECT_EQ(client.call("WRITE|" + kCust3 + "| E   |150||" + controlRecord(kCust3, "new")).substr(0, 21),
+    auto client = startClient(server_);
+    EXPECT_EQ(client->call("WRITE|" + kCust3 + "| E   |150||" + controlRecord(kCust3, "new")).substr(0, 21),
               "rc=0 abend= code=00 l");
-    EXPECT_EQ(client.call("DELETE|" + kCust2 + "|    Y|||").substr(0, 21), "rc=0 abend= code=00 l");
-    EXPECT_EQ(client.call("READ|" + kCust1 + "| E Y |||").substr(0, 21), "rc=0 abend= code=00 l");
-    EXPECT_EQ(client.call("REWRITE|" + kCust1 + "|     |150||" + controlRecord(kCust1, "changed"))
+    EXPECT_EQ(client->call("DELETE|" + kCust2 + "|    Y|||").substr(0, 21), "rc=0 abend= code=00 l");
+    EXPECT_EQ(client->call("READ|" + kCust1 + "| E Y |||").substr(0, 21), "rc=0 abend= code=00 l");
+    EXPECT_EQ(client->call("REWRITE|" + kCust1 + "|     |150||" + controlRecord(kCust1, "changed"))
                   .substr(0, 21),
               "rc=0 abend= code=00 l");
-    client.kill();
+    client->kill();
   }
   // The server backs the unit of work out when it sees the connection go.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (contents() != before && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(contents(), before);
-  EXPECT_NE(log().find("backed out"), std::string::npos);
+  EXPECT_NE(server_.log().find("backed out"), std::string::npos);
 
   // Its lock went with it: another run can hold the record for update.
-  Client next(socket());
-  EXPECT_EQ(next.call("READ|" + kCust1 + "| E Y |||").substr(0, 21), "rc=0 abend= code=00 l");
-  EXPECT_EQ(next.call("CLOSE").substr(0, 21), "rc=0 abend= code=00 l");
-  EXPECT_EQ(next.finish(), 0);
+  auto next = startClient(server_);
+  EXPECT_EQ(next->call("READ|" + kCust1 + "| E Y |||").substr(0, 21), "rc=0 abend= code=00 l");
+  EXPECT_EQ(next->call("CLOSE").substr(0, 21), "rc=0 abend= code=00 l");
+  EXPECT_EQ(next->finish(), 0);
 }
 
 TEST_F(RlfdrvExternalCall, ServerStoppedMidRunBacksOutAndTheNextCallSaysSo) {
   const auto before = contents();
-  Client client(socket());
-  EXPECT_EQ(client.call("WRITE|" + kCust3 + "| E   |150||" + controlRecord(kCust3, "new")).substr(0, 21),
+  auto client = startClient(server_);
+  EXPECT_EQ(client->call("WRITE|" + kCust3 + "| E   |150||" + controlRecord(kCust3, "new")).substr(0, 21),
             "rc=0 abend= code=00 l");
-  stopServer();
-  startServer();
+  server_.stop();
+  server_.start();
   EXPECT_EQ(contents(), before);
   // The run's unit of work is gone: its next call fails rather than start a new one.
-  EXPECT_TRUE(client.call("CLOSE").starts_with("rc=-4 abend= code=00"));
-  EXPECT_EQ(client.readLine(), "CICS DIED;ERROR-ID=-04;");
-  EXPECT_EQ(client.finish(), 256 - 4);
+  EXPECT_TRUE(client->call("CLOSE").starts_with("rc=-4 abend= code=00"));
+  EXPECT_EQ(client->readLine(), "CICS DIED;ERROR-ID=-04;");
+  EXPECT_EQ(client->finish(), 256 - 4);
   EXPECT_EQ(contents(), before);
 }
 
 TEST_F(RlfdrvExternalCall, ReadNeverMovesMoreThanTheRecordAreaHolds) {
   // RLFILE redefined with room for a record longer than the driver's record area.
-  stopServer();
-  world_->define({.name = "RLFILE", .dataSetName = "C:\\RECLENS\\RLFILE.VSM", .keyPosition = 1,
-                  .keyLength = 25, .maxRecordLength = 4000});
+  server_.stop();
   const std::string longKey = formats::fieldRecordKey("LONG", 1);
   std::string longRecord = longKey;
   for (int i = 0; longRecord.size() < 1900; ++i) longRecord += static_cast<char>('A' + i % 26);
-  world_->add("RLFILE", {longRecord});
-  startServer();
+  server_.defineControlFile({longRecord}, 4000);
+  server_.start();
 
-  Client client(socket());
-  EXPECT_EQ(client.call("READ|" + longKey + "| E   |||"),
+  auto client = startClient(server_);
+  EXPECT_EQ(client->call("READ|" + longKey + "| E   |||"),
             "rc=0 abend= code=99 len=1900 id=" + longKey.substr(0, 15) +
                 " msg=FILE ACCESS ERROR FOR FILE LCOLOC data=" + longRecord.substr(0, 1800));
-  EXPECT_EQ(client.call("CLOSE").substr(0, 21), "rc=0 abend= code=99 l");
-  EXPECT_EQ(client.finish(), 0);
+  EXPECT_EQ(client->call("CLOSE").substr(0, 21), "rc=0 abend= code=99 l");
+  EXPECT_EQ(client->finish(), 0);
 }
 
 TEST_F(RlfdrvExternalCall, FailedCallsEndTheToolWithTheirCodeAndLine) {
@@ -339,19 +196,19 @@ TEST_F(RlfdrvExternalCall, FailedCallsEndTheToolWithTheirCodeAndLine) {
        "RETURN CODE -16;ERROR-ID=-16;", 256 - 16},
   };
   for (const Case& c : cases) {
-    if (c.serverDown) stopServer();
-    Client client(socket(), c.args, c.environment);
-    const std::string answer = client.call("WRITE|" + kCust3 + "| E   |150||" + controlRecord(kCust3, "x"));
+    if (c.serverDown) server_.stop();
+    auto client = startClient(server_, c.args, c.environment);
+    const std::string answer = client->call("WRITE|" + kCust3 + "| E   |150||" + controlRecord(kCust3, "x"));
     EXPECT_TRUE(answer.starts_with(c.answer)) << c.what << ": " << answer;
-    EXPECT_EQ(client.readLine(), c.line) << c.what;
-    EXPECT_EQ(client.finish(), c.processReturnCode) << c.what;
-    if (c.serverDown) startServer();
+    EXPECT_EQ(client->readLine(), c.line) << c.what;
+    EXPECT_EQ(client->finish(), c.processReturnCode) << c.what;
+    if (c.serverDown) server_.start();
   }
   // None of them wrote anything; the password was refused without being logged.
   EXPECT_EQ(keys(), (std::vector<std::string>{kCust1, kCust2, kService}));
-  EXPECT_NE(log().find("user id or password not accepted"), std::string::npos);
-  EXPECT_EQ(log().find("WRONG"), std::string::npos);
-  EXPECT_EQ(log().find(kPassword), std::string::npos);
+  EXPECT_NE(server_.log().find("user id or password not accepted"), std::string::npos);
+  EXPECT_EQ(server_.log().find("WRONG"), std::string::npos);
+  EXPECT_EQ(server_.log().find(control::testing::kPassword), std::string::npos);
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ inline constexpr std::int16_t kTransactionAbend = -7;
 inline constexpr std::int16_t kSystemError = -9;
 inline constexpr std::int16_t kInvalidCallType = -14;
 inline constexpr std::int16_t kAlreadyActive = -15;
+// The server does not accept the call's user id and password. The tools have no text for
+// it and show its value.
+inline constexpr std::int16_t kNotAuthorized = -16;
 }  // namespace EciReturn
 
 }  // namespace formats

@@ -1,7 +1,5 @@
 // The record list's first screen, its exits and the hand-over to the record view, on the
 // scripted terminal over data sets of both organisations.
-#include <mutex>
-
 #include "list_fixture.h"
 #include "locator_queue.h"
 
@@ -10,48 +8,6 @@ namespace {
 
 using server::testing::trimRight;
 
-// The record views: each shows the item it was given and goes back to the list with PF3
-// on the next key, as the real ones do.
-struct ViewState {
-  std::mutex mutex;
-  std::string program;
-  std::string item;
-  std::string area;
-};
-ViewState& view() {
-  static ViewState v;
-  return v;
-}
-
-template <bool Relative>
-void recordViewStandIn(cics::Api& cics) {
-  std::string area(cics.commarea().begin(), cics.commarea().end());
-  const std::string list = Relative ? "RLENSD" : "RLENS2";
-  if (cics.eib().eibfn == cics::fn::kXctl) {
-    online::SessionCommareaCopy copy;
-    copy.receive(area);
-    const int n = static_cast<int>(copy.number(SessionCommarea::kRecordItem).value_or(0));
-    const int length = Relative ? 5 : static_cast<int>(copy.number(SessionCommarea::kKeyLength).value_or(0));
-    std::string item(static_cast<std::size_t>(length), '\0');
-    int got = length;
-    const std::string queue = "RLQ1" + std::string(cics.eib().terminalId());
-    (void)cics.readq({.queue = queue, .into = item, .length = &got, .item = n});
-    {
-      std::lock_guard lock(view().mutex);
-      view().program = Relative ? "RLENSE" : "RLENS3";
-      view().item = item;
-      view().area = area;
-    }
-    const std::string text = "RECORD VIEW ITEM " + std::to_string(n);
-    cics::raise(cics.sendText({.from = text, .length = static_cast<int>(text.size()), .erase = true}));
-    cics.returnTo({.transid = Relative ? "TVWE" : "TVW3", .commarea = area, .length = 2000});
-  }
-  if (cics.eib().eibaid == aid::kClear) cics.returnTo({});
-  cics.eib().eibaid = aid::kPf3;
-  (void)cics.xctl({.program = list, .commarea = area, .length = 2000});
-  cics.abend("TVWX");
-}
-
 class FirstPage : public ListTest {
  protected:
   FirstPage() {
@@ -59,12 +15,6 @@ class FirstPage : public ListTest {
     std::vector<std::string> relative;
     for (const std::string& r : sampleRecords(40)) relative.push_back(r.substr(0, 40));
     world_.add("CUSTR", relative);
-  }
-  void withRecordViews() {
-    ts_.server().defineProgram("RLENS3", &recordViewStandIn<false>);
-    ts_.server().defineProgram("RLENSE", &recordViewStandIn<true>);
-    ts_.server().defineTransaction("TVW3", "RLENS3");
-    ts_.server().defineTransaction("TVWE", "RLENSE");
   }
 };
 
@@ -242,12 +192,9 @@ TEST_F(FirstPage, Pf1HandsTheLineUnderTheCursorToTheRecordView) {
       enterList(relative ? relativeArea() : keySequencedArea(), relative);
       pressAt(aid::kPf1, c.row);
       EXPECT_EQ(trimRight(t_.line(0)), "RECORD VIEW ITEM " + std::to_string(c.item));
-      std::lock_guard lock(view().mutex);
-      EXPECT_EQ(view().program, relative ? "RLENSE" : "RLENS3");
-      if (relative)
-        EXPECT_EQ(view().item, relativeItem(c.item));
-      else
-        EXPECT_EQ(view().item, sampleRecords(40)[static_cast<std::size_t>(c.item - 1)].substr(0, 6));
+      const ViewEntry v = lastView();
+      EXPECT_EQ(v.program, relative ? "RLENSE" : "RLENS3");
+      EXPECT_EQ(v.item, relative ? relativeItem(c.item) : sampleRecords(40)[static_cast<std::size_t>(c.item - 1)].substr(0, 6));
     }
   }
   // Back from the view, the same page with the cursor where the user left it.

@@ -34,7 +34,57 @@ void starterProgram(cics::Api& cics) {
   cics.abend("LSTX");
 }
 
+// The record views: each shows the item it was given and goes back to the list with PF3
+// on the next key, as the real ones do.
+struct ViewState {
+  std::mutex mutex;
+  ViewEntry last;
+};
+ViewState& view() {
+  static ViewState v;
+  return v;
+}
+
+template <bool Relative>
+void recordViewStandIn(cics::Api& cics) {
+  std::string area(cics.commarea().begin(), cics.commarea().end());
+  const std::string list = Relative ? "RLENSD" : "RLENS2";
+  if (cics.eib().eibfn == cics::fn::kXctl) {
+    online::SessionCommareaCopy copy;
+    copy.receive(area);
+    const int n = static_cast<int>(copy.number(SessionCommarea::kRecordItem).value_or(0));
+    const int length = Relative ? 5 : static_cast<int>(copy.number(SessionCommarea::kKeyLength).value_or(0));
+    std::string item(static_cast<std::size_t>(length), '\0');
+    int got = length;
+    const std::string queue = "RLQ1" + std::string(cics.eib().terminalId());
+    (void)cics.readq({.queue = queue, .into = item, .length = &got, .item = n});
+    {
+      std::lock_guard lock(view().mutex);
+      view().last = {Relative ? "RLENSE" : "RLENS3", item, area};
+    }
+    const std::string text = "RECORD VIEW ITEM " + std::to_string(n);
+    cics::raise(cics.sendText({.from = text, .length = static_cast<int>(text.size()), .erase = true}));
+    cics.returnTo({.transid = Relative ? "TVWE" : "TVW3", .commarea = area, .length = 2000});
+  }
+  if (cics.eib().eibaid == aid::kClear) cics.returnTo({});
+  cics.eib().eibaid = aid::kPf3;
+  (void)cics.xctl({.program = list, .commarea = area, .length = 2000});
+  cics.abend("TVWX");
+}
+
 }  // namespace
+
+void ListTest::withRecordViews() {
+  ts_.server().defineProgram("RLENS3", &recordViewStandIn<false>);
+  ts_.server().defineProgram("RLENSE", &recordViewStandIn<true>);
+  ts_.server().defineTransaction("TVW3", "RLENS3");
+  ts_.server().defineTransaction("TVWE", "RLENSE");
+}
+
+ViewEntry ListTest::lastView() {
+  std::lock_guard lock(view().mutex);
+  return view().last;
+}
 
 std::vector<std::string> sampleRecords(int count, int keyLength) {
   std::vector<std::string> records;

@@ -29,6 +29,13 @@ inline constexpr int kStatusRow = 22;
 // key = n * 10 in keyLength digits; every seventh record is longer than the window.
 std::vector<std::string> sampleRecords(int count, int keyLength = 6);
 
+// How the stand-in record view was last entered: the item it read from the queue.
+struct ViewEntry {
+  std::string program;
+  std::string item;
+  std::string area;
+};
+
 class ListTest : public ::testing::Test {
  protected:
   ListTest();
@@ -56,6 +63,10 @@ class ListTest : public ::testing::Test {
   int queueItems();
   std::string queueItem(int n);
   void pressAt(std::uint8_t key, int row, int column = 10) { t_.press(key, row, column); }
+  // Stand-ins for RLENS3 / RLENSE: they show "RECORD VIEW ITEM <n>" and go back to the
+  // list with PF3 on the next key (CLEAR ends them).
+  void withRecordViews();
+  ViewEntry lastView();
   // The area the stand-in `program` was last entered with.
   std::string enteredArea(std::string_view program);
 

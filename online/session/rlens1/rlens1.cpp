@@ -68,8 +68,7 @@ class KeySelection final : public selection::SelectionScreen {
   }
 
   bool startFieldStep(Conversation& c, selection::ErrorRule&) override {
-    for (char& ch : c.map.data(field::kStartKey))
-      if (ch == '\0' || ch == '_' || ch == '?') ch = ' ';
+    cleanTyped(c, field::kStartKey);
     return true;
   }
 

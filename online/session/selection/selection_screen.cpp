@@ -44,12 +44,6 @@ constexpr std::string_view kPickList = "RLENSA";
 constexpr std::string_view kMenu = "RLENS0";
 constexpr int kDefaultCursor = position::kFileName;
 
-// Binary zeros, underscores and question marks in a name or key typed are blanks.
-void clean(bms::SymbolicMap& map, std::string_view f) {
-  for (char& ch : map.data(f))
-    if (ch == '\0' || ch == '_' || ch == '?') ch = ' ';
-}
-
 std::string withoutNulls(std::string_view text) {
   std::string s(text);
   std::replace(s.begin(), s.end(), '\0', ' ');
@@ -62,6 +56,11 @@ std::string_view trimmedName(std::string_view name) {
 }
 
 }  // namespace
+
+void SelectionScreen::cleanTyped(Conversation& c, std::string_view f) {
+  for (char& ch : c.map.data(f))
+    if (ch == '\0' || ch == '_' || ch == '?') ch = ' ';
+}
 
 bool SelectionScreen::isFirstDisplay(Conversation& c, bool) {
   return c.commarea.text(SessionCommarea::kScreenTag) == screen_tag::kFromMenu;
@@ -180,7 +179,7 @@ void SelectionScreen::fileNameCheck(Conversation& c) {
   }
   if (isBlank(c.map.text(field::kFileName))) return errors.note(message::kEnterFileName, kDefaultCursor);
 
-  clean(c.map, field::kFileName);
+  cleanTyped(c, field::kFileName);
   const std::string name(c.map.text(field::kFileName));
   if (!startFieldStep(c, errors)) return;
 

@@ -69,6 +69,9 @@ class SelectionScreen : public online::ScreenHandlers {
   // Just before the transfer to the record list.
   virtual void beforeList(Conversation&) {}
 
+  // Binary zeros, underscores and question marks typed in a name or key are blanks.
+  static void cleanTyped(Conversation& c, std::string_view field);
+
   // The file figures read in this task; zero while no entry of this organisation was read.
   online::FileFigures taskFigures_{};
   bool entryAccepted_ = false;

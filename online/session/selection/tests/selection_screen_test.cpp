@@ -259,6 +259,12 @@ TEST_F(SelectionScreens, TheFileTypedIsCheckedAgainstTheServerAndItsFileTable) {
   open("CUSTK");
   t_->press(aid::kEnter);
   EXPECT_EQ(message(), "PRESSED KEY NOT DEFINED");
+  // A key that sends no data back is named by its condition.
+  t_->press(aid::kPa1);
+  EXPECT_EQ(message(), "MAPFAIL RLMAP1");
+  open("CUSTR");
+  t_->press(aid::kPa1);
+  EXPECT_EQ(message(), "MAPFAIL RLMAPC");
 }
 
 TEST_F(SelectionScreens, Pf1HandsTheSelectionToTheList) {
@@ -449,14 +455,34 @@ TEST_F(SelectionScreens, AnAreaFromNowhereEndsTheTask) {
   }
 }
 
-TEST_F(SelectionScreens, AMissingListIsReportedAndTheScreenStays) {
+TEST_F(SelectionScreens, AMissingNextProgramIsReportedAndTheScreenStays) {
   online::testing::makeAbsent(ts_.server(), "RLENS2", ts_.workDirectory());
-  open("CUSTK");
-  t_->press(aid::kPf1);
-  EXPECT_EQ(message(), "PROGRAM RLENS2 NOT AVAILABLE");
+  online::testing::makeAbsent(ts_.server(), "RLENSA", ts_.workDirectory());
+  std::string fromPickList(2000, ' ');
+  bytes::Area a(fromPickList);
+  a.setText(SessionCommarea::kScreenTag, "RLMAP0  ");
+  a.setText(SessionCommarea::kFileName, "CUSTK");
+  a.setText(SessionCommarea::kSessionMode, "D");
+  struct Case { std::uint8_t key; std::string_view message; };
+  const Case cases[] = {{aid::kPf1, "PROGRAM RLENS2 NOT AVAILABLE"}, {aid::kPf3, "NEXT PROGRAM NOT AVAILABLE"}};
+  for (const Case& c : cases) {
+    enterWith("RLENS1", fromPickList);
+    fill(pos::kFileName, "CUSTK", 8);
+    t_->press(c.key);
+    EXPECT_EQ(message(), c.message);
+    EXPECT_EQ(shown(pos::kFileName, 8), "CUSTK   ");
+    EXPECT_EQ(t_->cursor(), pos::kFileName);
+    t_->press(aid::kPf5);  // the next key is an ordinary one of this screen
+    EXPECT_EQ(message(), "") << c.message;
+  }
+}
+
+TEST_F(SelectionScreens, APathTypedOnTheMenuArrivesAsItsBaseFile) {
+  open("CUSTPATH");
   EXPECT_EQ(shown(pos::kFileName, 8), "CUSTK   ");
-  t_->press(aid::kPf5);  // the next key is an ordinary one of this screen
   EXPECT_EQ(message(), "");
+  t_->press(aid::kPf1);
+  EXPECT_EQ(field(enteredArea("RLENS2"), SessionCommarea::kAlternateIndexFlag), " ");
 }
 
 }  // namespace

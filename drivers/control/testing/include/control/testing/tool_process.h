@@ -1,0 +1,37 @@
+// A command-line tool run as a process of its own for a test: standard input fed line by
+// line, standard output read line by line, killed or waited for.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace control::testing {
+
+class ToolProcess {
+ public:
+  // environment: NAME=value settings, the only ones the tool gets (with the sanitizers'
+  // settings of the test); a later setting of a name replaces an earlier one.
+  ToolProcess(const std::string& program, std::vector<std::string> args,
+              std::vector<std::string> environment);
+  ~ToolProcess();  // kills the tool if it still runs
+  ToolProcess(const ToolProcess&) = delete;
+  ToolProcess& operator=(const ToolProcess&) = delete;
+
+  // Sends one line; returns the tool's next line of output (empty once it has ended).
+  std::string call(const std::string& line);
+  void send(const std::string& line);
+  std::string readLine();
+  // Closes its input and waits: the process return code (0-255), or -1 when it was killed.
+  int finish();
+  void kill();
+
+ private:
+  pid_t pid_ = -1;
+  std::FILE* in_ = nullptr;
+  std::FILE* out_ = nullptr;
+};
+
+}  // namespace control::testing

@@ -1,0 +1,280 @@
+// Paging, the command line, display mode, horizontal scrolling and deletion, on the
+// scripted terminal over data sets of both organisations.
+#include "list_fixture.h"
+#include "locator_queue.h"
+
+namespace recordlist::testing {
+namespace {
+
+using server::testing::trimRight;
+
+constexpr int kRecords = 40;
+
+class Navigation : public ListTest {
+ protected:
+  Navigation() {
+    world_.add("CUSTK", sampleRecords(kRecords));
+    std::vector<std::string> relative;
+    for (const std::string& r : sampleRecords(kRecords)) relative.push_back(r.substr(0, 40));
+    world_.add("CUSTR", relative);
+  }
+  void start(bool relative = false) { enterList(relative ? relativeArea() : keySequencedArea(), relative); }
+  void command(std::string_view text, std::uint8_t key) {
+    t_.typeAt(2, 13, text);
+    t_.press(key, 2, 13);
+  }
+  // The key (first 6 bytes) on list line k.
+  std::string keyOn(int k) const { return listLine(k).substr(0, 6); }
+  std::string items() const { return header(3, 47, 4) + "-" + header(3, 54, 4); }
+  static std::string key(int n) { return sampleRecords(n).back().substr(0, 6); }
+};
+
+TEST_F(Navigation, Pf8PagesOnToTheEndOfTheFile) {
+  for (bool relative : {false, true}) {
+    start(relative);
+    t_.press(aid::kPf8);
+    EXPECT_EQ(items(), "  17-  32");
+    EXPECT_EQ(keyOn(0), key(17));
+    EXPECT_EQ(queueItems(), 32);
+    t_.press(aid::kPf8);
+    EXPECT_EQ(items(), "  33-  40");
+    EXPECT_EQ(keyOn(7), key(40));
+    EXPECT_EQ(trimRight(listLine(8)), "");
+    EXPECT_EQ(message(), "END 0F FILE");
+    t_.press(aid::kPf8);
+    EXPECT_EQ(message(), " END OF FILE");
+    EXPECT_EQ(items(), "  33-  40");
+    EXPECT_EQ(keyOn(0), key(33));
+    EXPECT_EQ(header(3, 22, 4), "  40");  // every record read once
+    t_.press(aid::kPf7);
+    EXPECT_EQ(items(), "  17-  32");
+  }
+}
+
+TEST_F(Navigation, CommandLineAmounts) {
+  start();
+  command("MAX", aid::kPf8);  // 16 saved: from the first, which is skipped
+  EXPECT_EQ(items(), "   2-  17");
+  command("M", aid::kPf7);
+  EXPECT_EQ(items(), "   1-  16");
+  command("  3", aid::kPf8);
+  EXPECT_EQ(items(), "   4-  19");
+  command("0", aid::kPf8);  // no record before the page: the page again
+  EXPECT_EQ(items(), "   4-  19");
+  EXPECT_EQ(message(), "");
+  command("99999", aid::kPf8);  // past every saved item: the last page of them
+  EXPECT_EQ(items(), "   5-  20");
+  command("50", aid::kPf7);
+  EXPECT_EQ(items(), "   1-  16");
+  command("0", aid::kPf8);  // on the first page
+  EXPECT_EQ(items(), "   1-  16");
+  EXPECT_EQ(message(), "");
+}
+
+TEST_F(Navigation, CursorLineSetsThePageStep) {
+  start();
+  t_.press(aid::kPf8);
+  t_.press(aid::kPf8);  // items 33-40, then everything read
+  command("M", aid::kPf7);
+  t_.press(aid::kPf8);
+  t_.press(aid::kPf8, kFirstListRow + 4, 10);  // line 5 of page 17-32: item 21 first
+  EXPECT_EQ(items(), "  21-  36");
+  t_.press(aid::kPf7, kFirstListRow + 4, 10);  // item 25 becomes the last
+  EXPECT_EQ(items(), "  10-  25");
+}
+
+TEST_F(Navigation, CommandsRefusedWithTheLineBright) {
+  start();
+  struct Case {
+    const char* typed;
+    std::uint8_t key;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1 2", aid::kPf8, "COMMAND UNRECOGNIZED"},
+      {"max", aid::kPf7, "COMMAND UNRECOGNIZED"},
+      {"MAX 1", aid::kPf10, "COMMAND UNRECOGNIZED"},
+      {"123456", aid::kPf8, "INVALID COMMAND OR VALUE TOO BIG"},
+      {"32768", aid::kPf10, "VALUE TOO BIG"},
+  };
+  for (const Case& c : cases) {
+    command(c.typed, c.key);
+    EXPECT_EQ(message(), c.message) << c.typed;
+    EXPECT_EQ(t_.attributeAt(2, 13), 'I') << c.typed;
+    EXPECT_EQ(t_.cursor(), 173);
+    EXPECT_EQ(items(), "   1-  16");
+    EXPECT_EQ(trimRight(t_.line(2).substr(13)), c.typed);
+    t_.typeAt(2, 13, std::string(64, ' '));
+  }
+}
+
+TEST_F(Navigation, Pf2SwitchesToHexTriplesAndBack) {
+  for (bool relative : {false, true}) {
+    start(relative);
+    t_.press(aid::kPf2);
+    EXPECT_EQ(items(), "   1-   5");
+    EXPECT_EQ(keyOn(0), key(1));
+    EXPECT_EQ(listLine(1).substr(0, 6), "333333");
+    EXPECT_EQ(listLine(2).substr(0, 6), "000010");
+    EXPECT_EQ(keyOn(12), key(5));
+    EXPECT_EQ(figure(12), relative ? "    5" : "   30");
+    EXPECT_EQ(figure(13), "     ");
+    EXPECT_EQ(trimRight(listLine(15)), "");
+    EXPECT_EQ(t_.attributeAt(kFirstListRow, 3), '9');
+    t_.press(aid::kPf1, kFirstListRow + 7, 10);  // PF1 without a view: reported
+    t_.press(aid::kPf2);
+    EXPECT_EQ(items(), "   1-  16");
+    EXPECT_EQ(keyOn(15), key(16));
+  }
+}
+
+TEST_F(Navigation, HorizontalScrollingAndTheTypedBytePosition) {
+  start();
+  t_.press(aid::kPf10);
+  EXPECT_EQ(header(4, 10, 5), "   65");
+  EXPECT_EQ(header(4, 19, 5), "  100");
+  EXPECT_EQ(trimRight(listLine(6)), sampleRecords(7).back().substr(64));  // the long record
+  EXPECT_EQ(trimRight(listLine(0)), "");
+  t_.press(aid::kPf10);
+  EXPECT_EQ(message(), "LAST BYTE OF THE LONGEST RECORD ON THE SCREEN SHOWN");
+  EXPECT_EQ(header(4, 10, 5), "   65");
+  t_.press(aid::kPf9);
+  EXPECT_EQ(header(4, 10, 5), "    1");
+  command("5", aid::kPf10);
+  EXPECT_EQ(listLine(0).substr(0, 6), "0NAME-");
+  command("MAX", aid::kPf9);
+  EXPECT_EQ(header(4, 10, 5), "    1");
+
+  t_.typeAt(4, 10, "  7  ");
+  t_.press(aid::kPf10, 2, 13);
+  EXPECT_EQ(listLine(0).substr(0, 6), "NAME-1");
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  for (const Case c : {Case{"A", "INVALID DATA FORMAT"}, Case{"1 2", "INVALID DATA FORMAT"},
+                       Case{"101", "BYTE REQUESTED AFTER LAST BYTE OF THE LONGEST RECORD ON THE SCREEN"}}) {
+    t_.typeAt(4, 10, std::string(c.typed) + std::string(5 - std::string(c.typed).size(), ' '));
+    t_.press(aid::kPf8, 2, 13);
+    EXPECT_EQ(message(), c.message);
+    EXPECT_EQ(t_.cursor(), 330);
+    EXPECT_EQ(items(), "   1-  16");
+  }
+
+  start(true);  // relative records are all 40 bytes long
+  t_.press(aid::kPf10);
+  EXPECT_EQ(message(), "LAST BYTE OF THE LONGEST RECORD ON THE SCREEN SHOWN");
+  t_.press(aid::kPf10, kFirstListRow, 3 + 20);  // the byte under the cursor first
+  EXPECT_EQ(header(4, 10, 5), "   21");
+}
+
+TEST_F(Navigation, Pf11TwiceDeletesTheRecordOfTheLine) {
+  start();
+  pressAt(aid::kPf11, kFirstListRow + 2);
+  EXPECT_EQ(message(), "TO DELETE HIGHLITED RECORD - PF11. SCREEN WILL BE REFRESHED");
+  EXPECT_EQ(t_.attributeAt(kFirstListRow + 2, 3), 'Z');
+  t_.press(aid::kPf8, 2, 13);  // another key cancels
+  pressAt(aid::kPf11, kFirstListRow + 2);  // the first step again, on item 19
+  pressAt(aid::kPf11, kFirstListRow + 3);  // another record: highlighted instead
+  pressAt(aid::kPf11, kFirstListRow + 3);
+  EXPECT_EQ(trimRight(message()), "RECORD DELETED. KEY " + key(20));
+  EXPECT_EQ(world_.records("CUSTK").size(), static_cast<std::size_t>(kRecords - 1));
+  EXPECT_EQ(items(), "   1-  16");  // the list starts afresh
+  EXPECT_EQ(keyOn(15), key(16));
+
+  pressAt(aid::kPf11, kMessageRow);  // below the records
+  EXPECT_EQ(message(), "CURSOR NOT POSITIONED AGAINST RECORD TO BE DELETED");
+
+  start(true);
+  t_.press(aid::kPf2);
+  pressAt(aid::kPf11, kFirstListRow + 4);  // second line of the second triple
+  EXPECT_EQ(message(), "TO DELETE HIGHLITED HEX RECORD - PF11. SCREEN WILL BE REFRESHED");
+  EXPECT_EQ(t_.attributeAt(kFirstListRow + 3, 3), 'Z');
+  EXPECT_EQ(t_.attributeAt(kFirstListRow + 5, 3), 'Z');
+  EXPECT_EQ(t_.attributeAt(kFirstListRow, 3), '/');
+  pressAt(aid::kPf11, kFirstListRow + 5);
+  EXPECT_EQ(trimRight(message()), "RECORD DELETED. RRN     2");
+  EXPECT_EQ(world_.records("CUSTR").size(), static_cast<std::size_t>(kRecords - 1));
+  EXPECT_EQ(figure(1), "    3");
+}
+
+TEST_F(Navigation, RecordDeletedElsewhereIsReportedNotReplaced) {
+  start();
+  pressAt(aid::kPf11, kFirstListRow + 1);
+  {
+    auto other = manager_->beginUnitOfWork();
+    const std::string k = key(2);
+    ASSERT_EQ(other->erase({.file = "CUSTK", .ridfld = {k.data(), k.size()}}), cics::Resp::Normal);
+    other->commit();
+  }
+  pressAt(aid::kPf11, kFirstListRow + 1);
+  EXPECT_EQ(status(), "NOTFND");
+  EXPECT_EQ(world_.records("CUSTK").size(), static_cast<std::size_t>(kRecords - 1));
+  t_.press(aid::kEnter);
+  pressAt(aid::kPf11, kFirstListRow + 1);  // the first step again, not a deletion
+  EXPECT_EQ(world_.records("CUSTK").size(), static_cast<std::size_t>(kRecords - 1));
+}
+
+TEST_F(Navigation, PageComesBackAfterTheRecordView) {
+  withRecordViews();
+  start();
+  t_.press(aid::kPf8);
+  t_.press(aid::kPf2);
+  pressAt(aid::kPf1, kFirstListRow + 4, 20);  // the second triple: item 18
+  EXPECT_EQ(trimRight(t_.line(0)), "RECORD VIEW ITEM 18");
+  t_.press(aid::kPf3);
+  EXPECT_EQ(items(), "  17-  21");
+  EXPECT_EQ(keyOn(3), key(18));
+  EXPECT_EQ(t_.cursor(), (kFirstListRow + 4) * 80 + 20);
+}
+
+TEST_F(Navigation, RecordThatNoLongerQualifiesLeavesNoLineAndNoDrift) {
+  withRecordViews();
+  online::SessionCommareaCopy area = keySequencedArea();
+  setCondition(area, 1, 'C', "NAME", 7, "EQ");
+  enterList(area);
+  pressAt(aid::kPf1, kFirstListRow + 1);  // item 2 to the view, which the user changes
+  {
+    auto other = manager_->beginUnitOfWork();
+    std::string k = key(2), record(100, ' ');
+    int length = 100;
+    ASSERT_EQ(other->read({.file = "CUSTK", .into = {record.data(), record.size()}, .length = &length,
+                           .ridfld = {k.data(), k.size()}, .update = true}),
+              cics::Resp::Normal);
+    record.replace(6, 4, "GONE");
+    ASSERT_EQ(other->rewrite({.file = "CUSTK", .from = {record.data(), static_cast<std::size_t>(length)}, .length = length}),
+              cics::Resp::Normal);
+    other->commit();
+  }
+  t_.press(aid::kPf3);
+  EXPECT_EQ(message(), "RECORD NOT SATISFYING CONDITIONS SPECIFIED REMOVED. PRESS PF4 TO REFRESH");
+  EXPECT_EQ(keyOn(1), key(3));
+  EXPECT_EQ(items(), "   1-  16");  // the page stops at the saved items
+  EXPECT_EQ(trimRight(listLine(15)), "");
+  pressAt(aid::kPf1, kFirstListRow + 1);  // the line now shows item 3
+  EXPECT_EQ(lastView().item, key(3));
+  t_.press(aid::kPf3);
+  pressAt(aid::kPf11, kFirstListRow + 14);
+  pressAt(aid::kPf11, kFirstListRow + 14);
+  EXPECT_EQ(trimRight(message()), "RECORD DELETED. KEY " + key(16));
+}
+
+TEST_F(Navigation, QueueThatRefusesAnItemEndsThePageWithoutDrift) {
+  withRecordViews();
+  start();
+  // Fill the terminal's queue up to one item short of its limit.
+  const std::string filler = "FILLER";
+  int item = 0;
+  while (queueItems() < cics::TempStorage::kMaxItems - 1)
+    ASSERT_EQ(ts_.server().tempStorage().writeq({.queue = "RLQ1" + t_.id(), .from = filler, .length = 6, .item = &item}),
+              cics::Resp::Normal);
+  t_.press(aid::kPf8);
+  EXPECT_EQ(status(), "NOSPACE");
+  EXPECT_EQ(keyOn(0), key(17));
+  EXPECT_EQ(trimRight(listLine(1)), "");
+  pressAt(aid::kPf1, kFirstListRow);
+  EXPECT_EQ(lastView().item, key(17));
+}
+
+}  // namespace
+}  // namespace recordlist::testing
