@@ -13,39 +13,10 @@
 #include <string_view>
 
 #include "demo_data.h"
-#include "files/data_set.h"
-#include "files/file_table.h"
-#include "os/drive_path.h"
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// Defines a file and loads its records, unless the table defines it already.
-bool install(files::DataSet& table, const os::DriveMap& drives, const files::FileDefinition& definition,
-             const std::vector<files::Record>& records) {
-  const std::string key = files::entryKey(definition.name, definition.group);
-  if (table.get(key)) {
-    std::cout << "reclens-demo: " << definition.name << " is defined already; left as it is\n";
-    return true;
-  }
-  const auto path = drives.resolve(definition.dataSetName);
-  if (!path) {
-    std::cerr << "reclens-demo: no host path for " << definition.dataSetName << "\n";
-    return false;
-  }
-  files::DataSet::create(*path);
-  files::DataSet(*path).load(records);
-  table.put(key, files::encodeEntry(definition));
-  std::cout << "reclens-demo: " << definition.name << " defined with " << records.size() << " records in "
-            << path->string() << "\n";
-  return true;
-}
-
-}  // namespace
+#include "work_files.h"
 
 int main(int argc, char** argv) {
-  fs::path work;
+  std::filesystem::path work;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
     if (flag == "--work" && i + 1 < argc) {
@@ -60,15 +31,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    os::DriveMap drives;
-    drives.map('C', work / "data");
-    const fs::path tablePath = work / "tables" / (std::string(files::kFileTableName) + ".db");
-    files::DataSet::create(tablePath);
-    files::DataSet table(tablePath);
-    const bool ok = install(table, drives, demo::customerFile(), demo::customerRecords()) &&
-                    install(table, drives, demo::orderFile(), demo::orderRecords()) &&
-                    install(table, drives, demo::controlFile(), {});
-    return ok ? 0 : 1;
+    for (const auto& [definition, records] :
+         {std::pair{demo::customerFile(), demo::customerRecords()},
+          std::pair{demo::orderFile(), demo::orderRecords()},
+          std::pair{demo::controlFile(), std::vector<files::Record>{}}}) {
+      if (demo::defineFile(work, definition, records, "reclens-demo", std::cout, std::cerr) ==
+          demo::Defined::Failed)
+        return 1;
+    }
+    return 0;
   } catch (const std::exception& e) {
     std::cerr << "reclens-demo: " << e.what() << "\n";
     return 1;

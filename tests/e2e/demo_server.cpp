@@ -11,7 +11,7 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-DemoServer::DemoServer() {
+DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare) {
   static int serial = 0;
   work_ = fs::temp_directory_path() /
           ("reclens-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
@@ -19,6 +19,7 @@ DemoServer::DemoServer() {
   fs::copy(RECLENS_DEMO_TEMPLATE, work_, fs::copy_options::recursive);
   // What the set-up's server left of itself.
   for (const char* stale : {"tn3270.port", "eci.sock"}) fs::remove(work_ / stale);
+  if (prepare) prepare(work_);
 
   server_ = std::make_unique<tn3270::testing::Process>(
       std::vector<std::string>{std::string(RECLENS_BINARY_DIR) + "/bin/reclens-server", "--work",

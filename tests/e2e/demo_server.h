@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,8 @@ namespace e2e {
 // port. Stopped, and its directory removed, when the object goes.
 class DemoServer {
  public:
-  DemoServer();
+  // `prepare` runs on the work directory before the server starts.
+  explicit DemoServer(const std::function<void(const std::filesystem::path&)>& prepare = {});
   ~DemoServer();
   DemoServer(const DemoServer&) = delete;
   DemoServer& operator=(const DemoServer&) = delete;

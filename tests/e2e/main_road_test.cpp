@@ -30,6 +30,19 @@ std::string listLine(const files::Record& record, const std::string& figure) {
   return "   " + record.data.substr(0, 64) + std::string(8 + 5 - figure.size(), ' ') + figure;
 }
 
+// The list's hexadecimal lines of a record: each byte's high digit, then its low digit.
+std::vector<std::string> hexLines(const files::Record& record, const std::string& figure) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string high = "   ", low = "   ";
+  for (const char c : record.data.substr(0, 64)) {
+    high += kDigits[static_cast<unsigned char>(c) >> 4];
+    low += kDigits[static_cast<unsigned char>(c) & 0xF];
+  }
+  high.resize(80, ' ');
+  low.resize(80, ' ');
+  return {listLine(record, figure), high, low};
+}
+
 struct Road {
   std::string file;
   std::string selectionTitle;
@@ -42,15 +55,31 @@ struct Road {
 
 void PrintTo(const Road& road, std::ostream* out) { *out << road.file; }
 
-// The first `count` records that satisfy the road's condition, as list lines.
-std::vector<std::string> expectedLines(const Road& road, std::size_t count) {
+// The records that satisfy the road's condition, in the order the list shows them.
+std::vector<files::Record> qualifying(const Road& road) {
   const std::size_t offset = std::stoul(road.start) - 1;
+  std::vector<files::Record> found;
+  for (files::Record& record : road.records())
+    if (record.data.compare(offset, road.value.size(), road.value) == 0) found.push_back(std::move(record));
+  return found;
+}
+
+// A page in character form: the records from `first` on, one a line.
+std::vector<std::string> characterPage(const Road& road, const std::vector<files::Record>& records,
+                                       std::size_t first) {
   std::vector<std::string> lines;
-  for (const files::Record& record : road.records()) {
-    if (record.data.compare(offset, road.value.size(), road.value) != 0) continue;
-    lines.push_back(listLine(record, road.figure(record)));
-    if (lines.size() == count) break;
-  }
+  for (std::size_t i = first; i < first + e2e::kListRows; ++i)
+    lines.push_back(listLine(records.at(i), road.figure(records.at(i))));
+  return lines;
+}
+
+// A page in hexadecimal form: five records from `first` on, three lines each, then a blank.
+std::vector<std::string> hexPage(const Road& road, const std::vector<files::Record>& records,
+                                 std::size_t first) {
+  std::vector<std::string> lines;
+  for (std::size_t i = first; i < first + 5; ++i)
+    for (std::string& line : hexLines(records.at(i), road.figure(records.at(i)))) lines.push_back(line);
+  lines.emplace_back(80, ' ');
   return lines;
 }
 
@@ -82,9 +111,17 @@ TEST_P(MainRoad, MenuSelectionListAndBack) {
   ASSERT_TRUE(t.fill(kStart1.row, kStart1.column, road.start));
   ASSERT_TRUE(t.pf(1));
   ASSERT_TRUE(t.shows(road.listTitle)) << t.text();
-  const std::vector<std::string> firstPage = expectedLines(road, e2e::kListRows);
-  ASSERT_EQ(firstPage.size(), static_cast<std::size_t>(e2e::kListRows));
-  EXPECT_EQ(listShown(t), firstPage) << t.text();
+  const std::vector<files::Record> records = qualifying(road);
+  EXPECT_EQ(listShown(t), characterPage(road, records, 0)) << t.text();
+
+  ASSERT_TRUE(t.pf(8));
+  EXPECT_EQ(listShown(t), characterPage(road, records, e2e::kListRows)) << t.text();
+  ASSERT_TRUE(t.pf(7));
+  EXPECT_EQ(listShown(t), characterPage(road, records, 0)) << t.text();
+  ASSERT_TRUE(t.pf(2));
+  EXPECT_EQ(listShown(t), hexPage(road, records, 0)) << t.text();
+  ASSERT_TRUE(t.pf(2));
+  EXPECT_EQ(listShown(t), characterPage(road, records, 0)) << t.text();
 
   // Back to the selection screen, which shows the condition as it was typed.
   ASSERT_TRUE(t.pf(3));
@@ -107,6 +144,18 @@ INSTANTIATE_TEST_SUITE_P(
              "SHIPPED", "61", demo::orderRecords,
              [](const files::Record& r) { return std::to_string(files::rrnOf(r.key)); }}),
     [](const ::testing::TestParamInfo<Road>& road) { return road.param.file; });
+
+std::vector<std::string> keysShown(Terminal& t) {
+  std::vector<std::string> keys;
+  for (const std::string& line : listShown(t)) keys.push_back(line.substr(3, 8));
+  return keys;
+}
+
+std::vector<std::string> keysOf(const std::vector<files::Record>& records, std::size_t count) {
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < count; ++i) keys.push_back(records.at(i).key);
+  return keys;
+}
 
 // The customer master holds exactly these records, each as it was.
 void expectStored(const DemoServer& server, const std::vector<files::Record>& expected) {
@@ -154,9 +203,13 @@ TEST(TwoTerminals, ADeletionElsewhereLosesNothingElse) {
   EXPECT_FALSE(first.shows("RECORD DELETED")) << first.text();
   expectStored(server, left);
 
-  // Its list goes on: refreshed, and a deletion of its own.
-  ASSERT_TRUE(first.pf(4));
-  EXPECT_EQ(first.at(thirdLine).substr(0, 8), left[2].key) << first.text();
+  // Its list goes on. Paged from the cursor line, the page starts where the gone record
+  // stood, with the record after it; paged back, every other record is there.
+  ASSERT_TRUE(first.pf(8));
+  EXPECT_EQ(first.at(e2e::kFirstListRow).substr(0, 8), left[2].key) << first.text();
+  ASSERT_TRUE(first.pf(7));
+  EXPECT_EQ(keysShown(first), keysOf(left, e2e::kListRows)) << first.text();
+  // And it still deletes a record of its own.
   ASSERT_TRUE(first.moveCursor(e2e::kFirstListRow, 10));
   ASSERT_TRUE(first.pf(11));
   ASSERT_TRUE(first.pf(11));
