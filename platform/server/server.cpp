@@ -203,7 +203,10 @@ void Server::Impl::runWork(const std::string& termid, Work work) {
       commarea = std::move(conversation->commarea);
     } else {
       setup.transid = transactionIdTyped(*work.attention);
-      if (setup.transid.empty()) return;  // CLEAR, a PA key or nothing typed: no task
+      if (setup.transid.empty()) {  // CLEAR, a PA key or nothing typed: no task
+        if (device) device->attentionWithoutTask();
+        return;
+      }
     }
     setup.input = std::move(work.attention);
   } else {

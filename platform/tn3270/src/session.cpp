@@ -62,6 +62,13 @@ void Session::taskEnded() {
   printedInTask_ = false;
 }
 
+void Session::attentionWithoutTask() {
+  if (printer_) return;
+  bms::Outbound restore;
+  restore.freekb = true;
+  enqueue({false, ds::encodeWrite(restore, bms::kScreenSize)});
+}
+
 void Session::printLines(const std::vector<ds::PrintLine>& lines) {
   if (lines.empty()) return;
   printedInTask_ = true;

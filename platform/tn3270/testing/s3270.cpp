@@ -24,6 +24,7 @@ S3270::S3270(std::vector<std::string> extraArguments) {
   if (pid_ == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
+    setenv("LC_ALL", "C.UTF-8", 1);  // script text and screens in UTF-8, whatever the caller's locale
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

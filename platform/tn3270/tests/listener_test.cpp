@@ -232,10 +232,10 @@ TEST_F(ListenerTest, HostileClientsDisturbNoOneElse) {
   ASSERT_TRUE(user.pf(1));
   EXPECT_EQ(trimmed(user.line(0)), " AID F1 CURSOR 810");
   EXPECT_EQ(host.lastInput().first, "USER");
-  EXPECT_EQ(host.ids(), std::vector<std::string>{"USER"});
-  // Their sessions are gone too: nothing lingers.
-  for (int i = 0; i < 50 && listener.sessionCount() > 1; ++i)
+  // Their terminals and sessions go as they do: nothing lingers.
+  for (int i = 0; i < 50 && (listener.sessionCount() > 1 || host.ids().size() > 1); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(host.ids(), std::vector<std::string>{"USER"});
   EXPECT_EQ(listener.sessionCount(), 1u);
 }
 

@@ -17,6 +17,9 @@ class TerminalDevice {
   // each task's output together as one print.
   virtual void taskStarted() {}
   virtual void taskEnded() {}
+  // An attention key that started no task (CLEAR, a PA key or nothing typed on a clear
+  // screen): a real terminal's keyboard is locked until an answer comes.
+  virtual void attentionWithoutTask() {}
 };
 
 }  // namespace server

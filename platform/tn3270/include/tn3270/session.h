@@ -55,6 +55,8 @@ class Session : public server::TerminalDevice,
   bool isPrinter() const override { return printer_; }
   void taskStarted() override;
   void taskEnded() override;
+  // Unlocks the keyboard, which the key locked at the emulator.
+  void attentionWithoutTask() override;
 
  private:
   struct Queued {
