@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/control_file.h"
 #include "online/session_commarea.h"
 #include "pick_fixture.h"
 #include "picklist/rlmapma.h"
@@ -433,6 +434,18 @@ TEST_F(PickList, TypedOnAClearScreenSaysHowToStart) {
   ready();
   run("RL0A");
   EXPECT_EQ(trimRight(screenLine(0)), "START 'RECLENS' FROM TRANSACTION 'RLNS'");
+}
+
+TEST_F(PickList, AServiceRecordKeyWithoutASuccessorEndsTheLayoutWalk) {
+  storeLayout("CUSTLAY", "CUSTOMER-RECORD");
+  // Not of the key scheme: its last byte cannot be raised, so the walk cannot read past it.
+  std::string odd = formats::clearedLayoutRecord();
+  odd.replace(0, 25, std::string(formats::kServiceKeyPrefix) + "ODDLAY  \xFF\xFF");
+  world_.add(formats::kControlFileName, {odd});
+  ready();
+  fromMenu("", aid::kPf2);
+  EXPECT_EQ(firstNames(3), "CUSTLAY ODDLAY ");
+  EXPECT_EQ(total(), "   2");
 }
 
 }  // namespace
