@@ -121,7 +121,8 @@ void PickList::redisplay() {
 
 void PickList::setCounter(std::string_view name, long long value) { c_.map.setText(name, counterText(value)); }
 
-void PickList::leftJustifyCommand() {
+void PickList::takeInput() {
+  if (c_.resp == cics::Resp::MapFail) redisplay();
   const std::string typed = command();
   if (nothingAbove(typed)) return;
   const std::size_t first = static_cast<std::size_t>(
@@ -185,7 +186,27 @@ void PickList::page(bool down) {
   if (!fillPageFrom(*requested)) c_.setMessage(message::kNoMore);
 }
 
+void PickList::keyNotDefined() {
+  c_.setMessage(online::kKeyNotDefinedText);
+  c_.cursor = kCommandPosition;
+}
+
 void PickList::locate() {
+  if (commandIsBlank()) {
+    c_.setMessage(setup_.locatePrompt);
+    c_.cursor = kCommandPosition;
+  } else {
+    if (setup_.locateLength > 0) {
+      // Left-justified already: the first positions, without the blanks after them.
+      const std::string typed = command().substr(0, setup_.locateLength);
+      c_.map.setText(field::kCommand, trimmedRight(typed));
+    }
+    locateTyped();
+  }
+  clearCommand();
+}
+
+void PickList::locateTyped() {
   const std::string typed = command();
   bool keyRestBlank = true;
   const std::optional<std::string> candidate =

@@ -31,6 +31,9 @@ struct PickListSetup {
   std::string_view queuePrefix;            // RLQA or RLN1
   const online::ConditionSubset* conditions;
   std::string_view pfLine;
+  std::string_view locatePrompt;  // PF5 with nothing typed
+  // How many positions of the command field name what PF5 locates; 0: all of them.
+  std::size_t locateLength = 0;
 };
 
 // The 4-character form of the counters on the screen: leading zeros blank, modulo 10000.
@@ -59,8 +62,11 @@ class PickList {
   // The screen after a key that brought no screen data back: the page the counters name.
   void redisplay();
 
-  // The command field with its leading blanks removed.
-  void leftJustifyCommand();
+  // What every key on a shown list starts with: the page again when the key brought no
+  // screen data back, and the command field with its leading blanks removed.
+  void takeInput();
+  // A key the program does not take.
+  void keyNotDefined();
   std::string command() const;
   // Nothing above the blank in it (X'00' is what an untouched field brings back).
   bool commandIsBlank() const;
@@ -70,9 +76,10 @@ class PickList {
 
   // PF7 / PF8.
   void page(bool down);
-  // PF5 with a non-blank command field; ends the task itself (the screen sent, the
-  // conversation continued) when nothing is found or the queue cannot be read. Returns
-  // when the page shows the entry found, with the message line cleared.
+  // PF5: the page that shows the name typed, or the entry after it, with the message line
+  // cleared, and the command field cleared. Nothing typed: the prompt. Ends the task itself
+  // (the screen sent, the conversation continued) when nothing is found or the queue
+  // cannot be read.
   void locate();
 
   // The line that shows `item`, when it is on the page, becomes bright.
@@ -84,6 +91,7 @@ class PickList {
   void fillPage(int first, ListEntry entry);
   void setCounter(std::string_view field, long long value);
   std::optional<int> requestedFirstItem(bool down);
+  void locateTyped();
   std::optional<std::string> fileCandidate(const std::string& command);
   std::optional<std::string> layoutCandidate(const std::string& command, bool& keyRestBlank);
   [[noreturn]] void notFound();

@@ -68,7 +68,8 @@ picklist::PickListSetup setupFor(ListKind kind) {
   return {.kind = kind,
           .queuePrefix = online::queue_prefix::kPickList,
           .conditions = &online::conditions::kRlensa,
-          .pfLine = kind == ListKind::Files ? kFilePfLine : kLayoutPfLine};
+          .pfLine = kind == ListKind::Files ? kFilePfLine : kLayoutPfLine,
+          .locatePrompt = kind == ListKind::Files ? message::kLocateFile : message::kLocateLayout};
 }
 
 class FileAndLayoutPickList final : public online::ScreenHandlers {
@@ -82,15 +83,14 @@ class FileAndLayoutPickList final : public online::ScreenHandlers {
 
   void resumed(Conversation& c) override {
     PickList list(c, setupFor(kindOf(c)));
-    if (c.resp == cics::Resp::MapFail) list.redisplay();
-    list.leftJustifyCommand();
+    list.takeInput();
     switch (c.aid()) {
       case cics::aid::kPf7:
       case cics::aid::kPf8:
         list.page(c.aid() == cics::aid::kPf8);
         break;
       case cics::aid::kPf5:
-        locate(c, list);
+        list.locate();
         break;
       case cics::aid::kPf1:
       case cics::aid::kPf6:
@@ -100,8 +100,7 @@ class FileAndLayoutPickList final : public online::ScreenHandlers {
       case cics::aid::kClear:
         leaveToMenu(c);
       default:
-        c.setMessage(online::kKeyNotDefinedText);
-        c.cursor = picklist::kCommandPosition;
+        list.keyNotDefined();
         break;
     }
   }
@@ -121,16 +120,6 @@ class FileAndLayoutPickList final : public online::ScreenHandlers {
     c.setMessage(kind == ListKind::Files ? message::kChooseFile : message::kChooseLayout);
     c.commarea.setText(SessionCommarea::kFileName, "");
     c.cursor = picklist::kCommandPosition;
-  }
-
-  static void locate(Conversation& c, PickList& list) {
-    if (list.commandIsBlank()) {
-      c.setMessage(list.kind() == ListKind::Files ? message::kLocateFile : message::kLocateLayout);
-      c.cursor = picklist::kCommandPosition;
-    } else {
-      list.locate();
-    }
-    list.clearCommand();
   }
 
   // The entry under the cursor: the first of the page above the list, the last shown

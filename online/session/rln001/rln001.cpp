@@ -44,7 +44,9 @@ constexpr online::ScreenProgram kLayoutPickList{
 constexpr picklist::PickListSetup kSetup{.kind = picklist::ListKind::Layouts,
                                          .queuePrefix = online::queue_prefix::kLayoutPickList,
                                          .conditions = &online::conditions::kRln001,
-                                         .pfLine = kPfLine};
+                                         .pfLine = kPfLine,
+                                         .locatePrompt = message::kLocateLayout,
+                                         .locateLength = kLocateLength};
 
 namespace target {
 constexpr std::string_view kFileList = "RLENSA";
@@ -68,15 +70,14 @@ class LayoutPickList final : public online::ScreenHandlers {
 
   void resumed(Conversation& c) override {
     PickList list(c, kSetup);
-    if (c.resp == cics::Resp::MapFail) list.redisplay();
-    list.leftJustifyCommand();
+    list.takeInput();
     switch (c.aid()) {
       case cics::aid::kPf7:
       case cics::aid::kPf8:
         list.page(c.aid() == cics::aid::kPf8);
         break;
       case cics::aid::kPf5:
-        locate(c, list);
+        list.locate();
         break;
       case cics::aid::kPf1:
         choose(c, list);
@@ -86,27 +87,12 @@ class LayoutPickList final : public online::ScreenHandlers {
       case cics::aid::kClear:
         leave(c);
       default:
-        c.setMessage(online::kKeyNotDefinedText);
-        c.cursor = picklist::kCommandPosition;
+        list.keyNotDefined();
         break;
     }
   }
 
  private:
-  static void locate(Conversation& c, PickList& list) {
-    if (list.commandIsBlank()) {
-      c.setMessage(message::kLocateLayout);
-      c.cursor = picklist::kCommandPosition;
-    } else {
-      // Left-justified already: the first 8 positions, without the blanks after them.
-      std::string name = list.command().substr(0, kLocateLength);
-      name.erase(name.find_last_not_of(std::string_view(" \0", 2)) + 1);
-      c.map.setText(picklist::field::kCommand, name);
-      list.locate();
-    }
-    list.clearCommand();
-  }
-
   static void choose(Conversation& c, PickList& list) {
     c.cursor = c.eib().eibcposn;
     const int row = c.eib().eibcposn / bms::kColumns + 1;

@@ -71,8 +71,20 @@ class Task final : public Api {
   Resp done(Resp r);
   [[noreturn]] void leave(std::exception_ptr ending);
 
+  // Where a LINK or XCTL goes: the program, and the length of the COMMAREA it takes.
+  // PGMIDERR for a program not defined, then LENGERR for a length the area cannot give.
+  struct Transfer {
+    Resp resp = Resp::Normal;
+    ProgramEntry entry = nullptr;
+    std::string program;
+    int length = 0;
+  };
+  Transfer transfer(std::string_view program, std::size_t areaSize, int length);
   // Runs a program and whatever it XCTLs to, at one LINK level.
   void runLevel(ProgramEntry entry, std::string program, Bytes commarea, int depth);
+
+  // The map a SEND MAP or RECEIVE MAP names; nullptr when it or its mapset is not defined.
+  const bms::MapDef* findMap(std::string_view mapset, std::string_view map);
   void send(const bms::Outbound& write);
 
   Region& region_;

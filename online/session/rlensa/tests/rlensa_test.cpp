@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/control_file.h"
 #include "online/session_commarea.h"
 #include "pick_fixture.h"
 #include "picklist/rlmapma.h"
@@ -207,7 +208,7 @@ TEST_F(PickList, AFileChosenReachesItsSelectionScreenAndComesBackToTheSamePage) 
   }
 }
 
-TEST_F(PickList, APathOrAFileOfAnotherOrganisationIsNeverTransferred) {
+TEST_F(PickList, APathAFileOfAnotherOrganisationOrOfUnusableFiguresIsNeverTransferred) {
   defineMixedFiles();
   ready();
   struct Case { std::string_view name, message; };
@@ -215,7 +216,10 @@ TEST_F(PickList, APathOrAFileOfAnotherOrganisationIsNeverTransferred) {
       {"CUSTPATH", "PLEASE ACCESS BASE FILE CUSTKSDS"},
       {"RRDSPATH", "UNSUPPORTED FILE TYPE"},
       {"ORDERLOG", "UNSUPPORTED FILE TYPE"},
+      {"CUSTKSDS", "UNSUPPORTED FILE DEFINITION"},
   };
+  // The entry changed after it was installed: its key no longer fits its records.
+  defineFile({.name = "CUSTKSDS", .keyPosition = 1, .keyLength = 300, .maxRecordLength = 80});
   for (const Case& c : cases) {
     fromMenu("", aid::kPf1);
     command(c.name);
@@ -405,6 +409,43 @@ TEST_F(PickList, KeysTheListDoesNotTakeKeepThePage) {
     EXPECT_EQ(name(16), "FILE64");
   }
   EXPECT_FALSE(standIns_.last());
+}
+
+TEST_F(PickList, FailedReturnsEndTheTaskWithTheirText) {
+  defineMixedFiles();
+  ready();
+  // The saved area is gone when the selection screen comes back.
+  fromMenu("", aid::kPf1);
+  pressOnLine(aid::kPf1, 1);
+  (void)enteredArea("RLENS1");
+  (void)ts_.server().tempStorage().deleteq("RLBA" + t_.id());
+  press(aid::kPf3);
+  EXPECT_EQ(trimRight(screenLine(0)), "RL0A Q LOST. PRESS PF3");
+  EXPECT_EQ(queueItems("RLQA"), 0u);
+  // The menu is gone when the list leaves for it.
+  fromMenu("", aid::kPf1);
+  online::testing::makeAbsent(ts_.server(), "RLENS0", ts_.workDirectory());
+  press(aid::kPf3);
+  EXPECT_EQ(trimRight(screenLine(0)), "RL00 NOT AVAILABLE");
+  EXPECT_EQ(queueItems("RLQA"), 0u);
+}
+
+TEST_F(PickList, TypedOnAClearScreenSaysHowToStart) {
+  ready();
+  run("RL0A");
+  EXPECT_EQ(trimRight(screenLine(0)), "START 'RECLENS' FROM TRANSACTION 'RLNS'");
+}
+
+TEST_F(PickList, AServiceRecordKeyWithoutASuccessorEndsTheLayoutWalk) {
+  storeLayout("CUSTLAY", "CUSTOMER-RECORD");
+  // Not of the key scheme: its last byte cannot be raised, so the walk cannot read past it.
+  std::string odd = formats::clearedLayoutRecord();
+  odd.replace(0, 25, std::string(formats::kServiceKeyPrefix) + "ODDLAY  \xFF\xFF");
+  world_.add(formats::kControlFileName, {odd});
+  ready();
+  fromMenu("", aid::kPf2);
+  EXPECT_EQ(firstNames(3), "CUSTLAY ODDLAY ");
+  EXPECT_EQ(total(), "   2");
 }
 
 }  // namespace

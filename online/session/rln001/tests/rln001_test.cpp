@@ -213,4 +213,10 @@ TEST_F(LayoutPickList, AFailedReturnToTheCallerEndsTheTask) {
   EXPECT_EQ(trimRight(screenLine(0)), "ABEND 'EXIT' IN RLN1");
 }
 
+TEST_F(LayoutPickList, TypedOnAClearScreenSaysHowToStart) {
+  ready();
+  run("RLN1");
+  EXPECT_EQ(trimRight(screenLine(0)), "START 'RECLENS' FROM TRANSACTION 'RLNS'");
+}
+
 }  // namespace
