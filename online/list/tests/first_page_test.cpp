@@ -155,6 +155,8 @@ TEST_F(FirstPage, UndefinedKeysAndTheExits) {
     t_.press(key);
     EXPECT_EQ(message(), "PRESSED KEY NOT DEFINED");
     EXPECT_EQ(t_.cursor(), 173);
+    EXPECT_EQ(listLine(0).substr(0, 6), "000100");  // the page stands as it was
+    EXPECT_EQ(header(4, 10, 5), "    1");
   }
   t_.press(aid::kPf3);
   const std::string back = enteredArea("RLENS1");
