@@ -140,6 +140,7 @@ void RecordList::dispatch(bool nothingReceived) {
 void RecordList::pf3Exit() {
   setFlag(SC::kLowKeyCondition, ' ');
   setFlag(SC::kHighKeyCondition, ' ');
+  setFlag(SC::kDeletedNoticeFlag, ' ');  // a list that cannot be shown names no deletion
   queue_->remove();
   const bool toRelativeSelection = !program_.keySequenced && flag(SC::kRelativePathFlag) == 'R';
   const std::string_view target = toRelativeSelection ? kRelativeSelectionScreen : kSelectionScreen;

@@ -228,7 +228,8 @@ TEST_F(FirstPage, MissingRecordViewIsReportedAndTheListGoesOn) {
 
 TEST_F(FirstPage, FailedTransferBackEndsTheNextTask) {
   online::testing::makeAbsent(ts_.server(), "RLENS1", ts_.workDirectory());
-  enterList(keySequencedArea());
+  online::SessionCommareaCopy area = keySequencedArea();
+  enterList(area);
   t_.press(aid::kPf3);
   EXPECT_EQ(message(), "PROGRAM RLENS1 NOT AVAILABLE. PRESS ANY KEY TO EXIT");
   t_.press(aid::kEnter);
@@ -239,6 +240,17 @@ TEST_F(FirstPage, FailedTransferBackEndsTheNextTask) {
   t_.press(aid::kPf3);
   t_.clear();  // CLEAR still leaves for the menu
   EXPECT_EQ(standIns_.last()->program, "RLENS0");
+
+  // Deleting the only record that qualifies leaves no list to show: the screen tells of
+  // the failed way back, not of the deletion.
+  world_.add("EMPTYK", {"000001ONLY", "000002OTHER"});
+  area = keySequencedArea("EMPTYK");
+  setCondition(area, 1, 'C', "ONLY", 7, "EQ");
+  enterList(area);
+  pressAt(aid::kPf11, kFirstListRow);
+  pressAt(aid::kPf11, kFirstListRow);
+  EXPECT_EQ(world_.records("EMPTYK").size(), 1u);
+  EXPECT_EQ(message(), "PROGRAM RLENS1 NOT AVAILABLE. PRESS ANY KEY TO EXIT");
 }
 
 TEST_F(FirstPage, RecordsLongerThanTheLengthAreShownAsFarAsRead) {
