@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cics/abend_codes.h"
+#include "cics/no_file_control.h"
 #include "task_impl.h"
 
 namespace cics {
@@ -12,26 +13,8 @@ namespace {
 constexpr int kMaxCommareaLength = 32767;
 constexpr int kMaxLinkDepth = 32;
 
-// The unit of work of a task that has no file control: every file command answers NOTOPEN.
-class NoFiles final : public FileCommands {
- public:
-  Resp read(const ReadOptions&) override { return Resp::NotOpen; }
-  Resp write(const WriteOptions&) override { return Resp::NotOpen; }
-  Resp rewrite(const RewriteOptions&) override { return Resp::NotOpen; }
-  Resp erase(const DeleteOptions&) override { return Resp::NotOpen; }
-  Resp unlock(std::string_view) override { return Resp::NotOpen; }
-  Resp startbr(const StartbrOptions&) override { return Resp::NotOpen; }
-  Resp readnext(const ReadnextOptions&) override { return Resp::NotOpen; }
-  Resp readprev(const ReadnextOptions&) override { return Resp::NotOpen; }
-  Resp resetbr(const ResetbrOptions&) override { return Resp::NotOpen; }
-  Resp endbr(std::string_view, int) override { return Resp::NotOpen; }
-  Resp inquireFile(std::string_view) override { return Resp::DsIdErr; }
-  void commit() override {}
-  void backout() override {}
-};
-
-NoFiles& noFiles() {
-  static NoFiles files;
+NoFileControl& noFiles() {
+  static NoFileControl files;
   return files;
 }
 
@@ -167,19 +150,25 @@ void Task::leave(std::exception_ptr ending) {
 
 // ---- program control ----------------------------------------------------------------
 
+Task::Transfer Task::transfer(std::string_view program, std::size_t areaSize, int length) {
+  Transfer to{.program = std::string(trimmedName(program))};
+  to.entry = region_.findProgram(to.program);
+  to.length = areaLength(areaSize, length);
+  if (!to.entry) to.resp = Resp::PgmIdErr;
+  else if (to.length < 0) to.resp = Resp::LengErr;
+  return to;
+}
+
 Resp Task::link(const LinkOptions& o) {
   begin(fn::kLink);
-  const std::string program(trimmedName(o.program));
-  const ProgramEntry entry = region_.findProgram(program);
-  if (!entry) return done(Resp::PgmIdErr);
-  const int length = areaLength(o.commarea.size(), o.length);
-  if (length < 0) return done(Resp::LengErr);
+  const Transfer to = transfer(o.program, o.commarea.size(), o.length);
+  if (to.resp != Resp::Normal) return done(to.resp);
 
   const std::string callerProgram = program_;
   const Bytes callerCommarea = commarea_;
   const std::uint16_t callerCalen = eib_.eibcalen;
   const int callerDepth = depth_;
-  runLevel(entry, program, o.commarea.first(static_cast<std::size_t>(length)), depth_ + 1);
+  runLevel(to.entry, to.program, o.commarea.first(static_cast<std::size_t>(to.length)), depth_ + 1);
   program_ = callerProgram;
   commarea_ = callerCommarea;
   eib_.eibcalen = callerCalen;
@@ -190,14 +179,11 @@ Resp Task::link(const LinkOptions& o) {
 
 Resp Task::xctl(const XctlOptions& o) {
   begin(fn::kXctl);
-  const std::string program(trimmedName(o.program));
-  const ProgramEntry entry = region_.findProgram(program);
-  if (!entry) return done(Resp::PgmIdErr);
-  const int length = areaLength(o.commarea.size(), o.length);
-  if (length < 0) return done(Resp::LengErr);
+  Transfer to = transfer(o.program, o.commarea.size(), o.length);
+  if (to.resp != Resp::Normal) return done(to.resp);
   done(Resp::Normal);
-  leave(std::make_exception_ptr(XctlUnwind{
-      entry, program, std::vector<char>(o.commarea.begin(), o.commarea.begin() + length)}));
+  std::vector<char> commarea(o.commarea.begin(), o.commarea.begin() + to.length);
+  leave(std::make_exception_ptr(XctlUnwind{to.entry, std::move(to.program), std::move(commarea)}));
 }
 
 void Task::returnTo(const ReturnOptions& o) {
