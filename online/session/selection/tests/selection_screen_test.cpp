@@ -11,6 +11,7 @@
 #include "files/file_control.h"
 #include "files/testing/file_world.h"
 #include "online/session_commarea.h"
+#include "online/testing/handed_area.h"
 #include "online/testing/stand_in.h"
 #include "selection_fields.h"
 #include "server/testing/scripted_terminal.h"
@@ -19,15 +20,13 @@ namespace {
 
 using files::FileType;
 using online::SessionCommarea;
+using online::testing::field;
 using server::testing::ScriptedTerminal;
 using server::testing::TestServer;
 using server::testing::trimRight;
 namespace aid = cics::aid;
 namespace pos = selection::position;
 
-std::string field(const std::string& area, const bytes::Field& f) {
-  return area.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
-}
 
 // What the stand-in programs below do, set by the test before the key that enters them.
 struct Script {
@@ -131,14 +130,7 @@ class SelectionScreens : public ::testing::Test {
     return trimRight(t_->line((line == 1 ? pos::kMessage1 : pos::kMessage2) / 80).substr(1));
   }
   bool bright(int position) const { return t_->attributeAt(position / 80, position % 80) == 'I'; }
-  std::string enteredArea(std::string_view program) {
-    const auto last = standIns_.last();
-    EXPECT_TRUE(last) << "no program was entered";
-    if (!last) return std::string(2000, ' ');
-    EXPECT_EQ(last->program, program);
-    EXPECT_EQ(last->commarea.size(), 2000u);
-    return last->commarea;
-  }
+  std::string enteredArea(std::string_view program) { return online::testing::enteredArea(standIns_, program); }
 
   std::unique_ptr<files::FileManager> manager_;
   TestServer ts_;
