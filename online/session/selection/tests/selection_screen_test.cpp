@@ -438,6 +438,19 @@ TEST_F(SelectionScreens, Pf3GoesBackWhereTheSessionCameFrom) {
   EXPECT_EQ(field(enteredArea("RLENSA"), SessionCommarea::kScreenTag), "RLMAPM1 ");
 }
 
+TEST_F(SelectionScreens, TypedOnAClearScreenTheyOnlyAnswerTheirStartText) {
+  for (std::string_view transid : {"RL01", "RL0C"}) {
+    terminal();
+    t_->type(transid);
+    t_->press(aid::kEnter);
+    EXPECT_EQ(trimRight(t_->line(0)), "START 'RECLENS' FROM TRANSACTION 'RLNS'") << transid;
+    // No conversation was started: the next key finds no program waiting for it.
+    t_->press(aid::kPf5);
+    EXPECT_NE(t_->line(0).find("IS NOT DEFINED"), std::string::npos) << t_->line(0);
+  }
+  EXPECT_FALSE(standIns_.last());
+}
+
 TEST_F(SelectionScreens, AnAreaFromNowhereEndsTheTask) {
   for (std::string_view program : {"RLENS1", "RLENSC"}) {
     std::string area(2000, ' ');
