@@ -143,6 +143,7 @@ Process::Process(std::vector<std::string> arguments, const std::string& output) 
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
+    setsid();
     const int out = output.empty() ? open("/dev/null", O_WRONLY)
                                    : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = open("/dev/null", O_RDONLY);
@@ -158,6 +159,10 @@ Process::Process(std::vector<std::string> arguments, const std::string& output) 
 }
 
 Process::~Process() { stop(); }
+
+void Process::interrupt() {
+  if (pid_ > 0) kill(-pid_, SIGINT);
+}
 
 bool Process::running() {
   if (pid_ <= 0) return false;
