@@ -102,6 +102,12 @@ bool S3270::connect(int port, const std::string& deviceName) {
 
 std::vector<std::string> S3270::screen() { return run("Ascii()").data; }
 
+std::string S3270::text(int row, int column, int length) {
+  const Reply r = run("Ascii(" + std::to_string(row) + "," + std::to_string(column) + ",1," +
+                      std::to_string(length) + ")");
+  return r.data.empty() ? std::string() : r.data.front();
+}
+
 int S3270::cursor() {
   std::istringstream fields(run("Query(Cursor)").status);
   std::string f[12];

@@ -31,6 +31,7 @@ class S3270 {
   bool connect(int port, const std::string& deviceName = {});
   std::vector<std::string> screen();  // 24 lines of 80
   std::string line(int row) { return screen().at(static_cast<std::size_t>(row)); }
+  std::string text(int row, int column, int length);
   int cursor();                       // row * 80 + column
   bool connected();
 
