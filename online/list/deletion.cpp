@@ -29,11 +29,10 @@ void RecordList::refuseDeletion(Resp resp) {
   sendList(static_cast<int>(num(SC::kSavedCursorPosition)));
 }
 
-bool RecordList::readRecordForDelete(int item, std::string& locator) {
+void RecordList::readRecordForDelete(int item, std::string& locator) {
   Resp r = queue_->read(item, locator);
   if (r == Resp::Normal) r = file_->readForUpdate(locator);
   if (r != Resp::Normal) refuseDeletion(r);
-  return true;
 }
 
 void RecordList::deleteFromList(int item) {

@@ -106,7 +106,8 @@ class RecordList final : public online::ScreenHandlers {
   // ---- deletion (deletion.cpp)
   int cursorRecordItem();
   [[noreturn]] void deleteFromList(int item);
-  bool readRecordForDelete(int item, std::string& locator);
+  // The item and its record for update; a refusal is shown and ends the task.
+  void readRecordForDelete(int item, std::string& locator);
   void highlightRecordToDelete();
   [[noreturn]] void refuseDeletion(cics::Resp resp);
 

@@ -114,6 +114,11 @@ TEST_F(FirstPage, ListsThatCannotBeShownGoBackWithTheirReason) {
   setCondition(limitUsedUp, 1, 'C', "NAME-9", 7, "EQ");
   online::SessionCommareaCopy noneQualify = relativeArea();
   setCondition(noneQualify, 1, 'C', "NOBODY", 7, "EQ");
+  // Key-condition choices left in the area by an earlier list do not carry over.
+  online::SessionCommareaCopy staleKeyCondition = pastTheEnd;
+  staleKeyCondition.setFlag(SessionCommarea::kLowKeyCondition, '1');
+  staleKeyCondition.setFlag(SessionCommarea::kHighKeyCondition, '1');
+  setCondition(staleKeyCondition, 1, 'C', "Z", 7, "NE");
   online::SessionCommareaCopy keyEnds = keySequencedArea();
   setCondition(keyEnds, 1, 'C', "000005", 1, "LT");
   const Case cases[] = {
@@ -125,6 +130,7 @@ TEST_F(FirstPage, ListsThatCannotBeShownGoBackWithTheirReason) {
       {"read limit used up", limitUsedUp, false, 78},
       {"end of file", noneQualify, true, 79},
       {"key condition ended the browse", keyEnds, false, 77},
+      {"key condition of an earlier list", staleKeyCondition, false, 12},
   };
   for (const Case& c : cases) {
     enterList(c.area, c.relative);
@@ -225,6 +231,24 @@ TEST_F(FirstPage, FailedTransferBackEndsTheNextTask) {
   EXPECT_EQ(message(), "PROGRAM RLENS1 NOT AVAILABLE. PRESS ANY KEY TO EXIT");
   t_.press(aid::kEnter);
   EXPECT_EQ(trimRight(t_.line(0)), "TASK TERMINATED. CHECK PROGRAM 'RLENS1'");
+  EXPECT_EQ(queueItems(), 0);
+
+  enterList(keySequencedArea());
+  t_.press(aid::kPf3);
+  t_.clear();  // CLEAR still leaves for the menu
+  EXPECT_EQ(standIns_.last()->program, "RLENS0");
+}
+
+TEST_F(FirstPage, RecordsLongerThanTheLengthAreShownAsFarAsRead) {
+  for (bool relative : {false, true}) {
+    online::SessionCommareaCopy area = relative ? relativeArea() : keySequencedArea();
+    area.setText(SessionCommarea::kMaxRecordLength, "00020");
+    enterList(area, relative);
+    EXPECT_EQ(trimRight(listLine(0)), "000010NAME-1mnopqrst");
+    EXPECT_EQ(trimRight(listLine(15)).size(), 20u);
+    EXPECT_EQ(header(4, 19, 5), "   20");
+    EXPECT_EQ(queueItems(), 16);
+  }
 }
 
 }  // namespace

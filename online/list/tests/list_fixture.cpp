@@ -129,32 +129,30 @@ void ListTest::defineFiles() {
   world_.define({.name = "EMPTYR", .type = files::FileType::RelativeRecord, .maxRecordLength = 40});
 }
 
-online::SessionCommareaCopy ListTest::keySequencedArea(std::string_view file) {
+// What every selection screen sets before it enters the list.
+static online::SessionCommareaCopy selectionArea(std::string_view file, std::string_view maxRecordLength) {
   online::SessionCommareaCopy a;
   a.setText(SessionCommarea::kScreenTag, "RLMAPM2 ");
   a.setText(SessionCommarea::kFileName, file);
   a.setFlag(SessionCommarea::kSessionMode, 'F');
   a.setText(SessionCommarea::kReadLimit, "00000");
-  a.setText(SessionCommarea::kKeyLength, "006");
-  a.setText(SessionCommarea::kKeyPosition, "00001");
-  a.setText(SessionCommarea::kMaxRecordLength, "00100");
-  a.setText(SessionCommarea::kSecondRecordLength, "00100");
+  a.setText(SessionCommarea::kMaxRecordLength, maxRecordLength);
   a.setNumber(SessionCommarea::kReturnReason, 0);
   return a;
 }
 
+online::SessionCommareaCopy ListTest::keySequencedArea(std::string_view file) {
+  online::SessionCommareaCopy a = selectionArea(file, "00100");
+  a.setText(SessionCommarea::kKeyLength, "006");
+  a.setText(SessionCommarea::kKeyPosition, "00001");
+  return a;
+}
+
 online::SessionCommareaCopy ListTest::relativeArea(std::string_view file) {
-  online::SessionCommareaCopy a;
-  a.setText(SessionCommarea::kScreenTag, "RLMAPM2 ");
-  a.setText(SessionCommarea::kFileName, file);
-  a.setFlag(SessionCommarea::kSessionMode, 'F');
+  online::SessionCommareaCopy a = selectionArea(file, "00040");
   a.setFlag(SessionCommarea::kRelativePathFlag, 'R');
-  a.setText(SessionCommarea::kReadLimit, "00000");
   a.setText(SessionCommarea::kKeyLength, "001");
   a.setText(SessionCommarea::kStartRecordNumber, "00001");
-  a.setText(SessionCommarea::kKeyPosition, "00000");
-  a.setText(SessionCommarea::kMaxRecordLength, "00040");
-  a.setNumber(SessionCommarea::kReturnReason, 0);
   return a;
 }
 

@@ -81,6 +81,28 @@ TEST_F(Navigation, CursorLineSetsThePageStep) {
   EXPECT_EQ(items(), "  21-  36");
   t_.press(aid::kPf7, kFirstListRow + 4, 10);  // item 25 becomes the last
   EXPECT_EQ(items(), "  10-  25");
+  t_.press(aid::kPf4, 2, 13);  // a new list from the start
+  EXPECT_EQ(items(), "   1-  16");
+  EXPECT_EQ(queueItems(), 16);
+}
+
+TEST_F(Navigation, SavedRecordThatHasGoneLeavesNoLine) {
+  start();
+  t_.press(aid::kPf8);
+  {
+    auto other = manager_->beginUnitOfWork();
+    const std::string k = key(3);
+    ASSERT_EQ(other->erase({.file = "CUSTK", .ridfld = {k.data(), k.size()}}), cics::Resp::Normal);
+    other->commit();
+  }
+  command("M", aid::kPf7);
+  EXPECT_EQ(keyOn(1), key(2));
+  EXPECT_EQ(keyOn(2), key(4));  // not the next record twice
+  EXPECT_EQ(keyOn(15), key(17));
+  EXPECT_EQ(items(), "   1-  17");
+  pressAt(aid::kPf11, kFirstListRow + 2);
+  pressAt(aid::kPf11, kFirstListRow + 2);
+  EXPECT_EQ(trimRight(message()), "RECORD DELETED. KEY " + key(4));
 }
 
 TEST_F(Navigation, CommandsRefusedWithTheLineBright) {
@@ -274,6 +296,19 @@ TEST_F(Navigation, QueueThatRefusesAnItemEndsThePageWithoutDrift) {
   EXPECT_EQ(trimRight(listLine(1)), "");
   pressAt(aid::kPf1, kFirstListRow);
   EXPECT_EQ(lastView().item, key(17));
+}
+
+TEST_F(Navigation, LongListsSuggestStartingAgain) {
+  std::vector<std::string> more;
+  for (int n = 1; n <= 160; ++n) more.push_back("9" + std::to_string(10000 + n) + "MORE");
+  world_.add("CUSTK", more);
+  start();
+  for (int page = 2; page <= 9; ++page) t_.press(aid::kPf8, 2, 13);
+  EXPECT_EQ(header(3, 35, 4), " 144");
+  EXPECT_EQ(status(), "");
+  t_.press(aid::kPf8, 2, 13);
+  EXPECT_EQ(header(3, 35, 4), " 160");
+  EXPECT_EQ(status(), "NOTE THE KEY OF THE LAST RECORD RETRIEVED, START AGAIN TO PREVENT OVERHEAD");
 }
 
 }  // namespace
