@@ -63,6 +63,7 @@ TEST(Load, HundredTerminalsFiftyRoundTripsEach) {
   std::vector<std::thread> threads;
   for (int n = 0; n < kTerminals; ++n) {
     threads.emplace_back([&, n] {
+      int trip = -1;
       try {
         testing::S3270 t;
         t.timeout = std::chrono::seconds(60);
@@ -71,7 +72,7 @@ TEST(Load, HundredTerminalsFiftyRoundTripsEach) {
         if (!t.connect(terminals.port(), id) || !t.type("TNF1") || !t.enter())
           throw std::runtime_error("no form");
         std::vector<double> mine;
-        for (int trip = 0; trip < kRoundTrips; ++trip) {
+        for (trip = 0; trip < kRoundTrips; ++trip) {
           char value[16];
           std::snprintf(value, sizeof value, "%03d%03d", n, trip);
           if (!t.moveCursor(4, 20) || !t.type(value)) throw std::runtime_error("typing refused");
@@ -91,7 +92,8 @@ TEST(Load, HundredTerminalsFiftyRoundTripsEach) {
       } catch (const std::exception& e) {
         ++warmedUp;  // a failed terminal must not hold the memory measurement back
         std::lock_guard lock(mutex);
-        wrong.push_back(std::string("terminal ") + std::to_string(n) + ": " + e.what());
+        wrong.push_back("terminal " + std::to_string(n) + " at round trip " + std::to_string(trip) +
+                        ": " + e.what());
       }
     });
   }
