@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "customer_record.h"
+#include "formats/control_file.h"
 
 namespace demo {
 namespace {
@@ -96,6 +97,20 @@ files::FileDefinition orderFile() {
   d.maxRecordLength = order::kRecordLength + 4;
   d.secondRecordLength = order::kRecordLength + 4;
   d.description = "DEMO ORDER LOG (RELATIVE)";
+  return d;
+}
+
+files::FileDefinition controlFile() {
+  files::FileDefinition d;
+  d.name = std::string(formats::kControlFileName);
+  d.group = "RECLENS";
+  d.type = files::FileType::KeySequenced;
+  d.dataSetName = "C:\\RECLENS\\RLFILE.VSM";
+  d.keyPosition = 1;
+  d.keyLength = formats::kControlKeyLength;
+  d.maxRecordLength = formats::kControlRecordLength;
+  d.secondRecordLength = formats::kControlRecordLength;
+  d.description = "RECLENS LAYOUTS";
   return d;
 }
 

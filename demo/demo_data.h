@@ -16,6 +16,8 @@ inline constexpr int kOrderRecords = 1200;
 // The definitions of the demo's files in the file table.
 files::FileDefinition customerFile();
 files::FileDefinition orderFile();
+// The control file RLFILE, empty until a layout is stored in it.
+files::FileDefinition controlFile();
 
 // Records, the same on every run: key-sequenced records keyed by their customer id, and
 // relative records numbered from 1.

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "bytes/key.h"
+
 namespace formats {
 namespace {
 
@@ -35,8 +37,7 @@ std::string serviceRecordKey(std::string_view layoutName) {
 
 std::string keyAfter(std::string_view key) {
   std::string next(key);
-  if (!next.empty() && static_cast<unsigned char>(next.back()) != 0xFF)
-    next.back() = static_cast<char>(static_cast<unsigned char>(next.back()) + 1);
+  (void)bytes::keySuccessor(next);
   return next;
 }
 

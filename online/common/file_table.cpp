@@ -59,16 +59,26 @@ void setFileFigures(SessionCommareaCopy& commarea, const FileFigures& figures) {
   commarea.setNumber(SessionCommarea::kSecondRecordLength, figures.secondRecordLength);
 }
 
-cics::Resp findFileEntry(cics::Api& cics, std::string_view name, FileTableRecord& entry) {
-  std::string key(Entry::kKeyLength, '\0');
-  key[0] = kFileDefinitionEntry;
+namespace {
+std::string paddedName(std::string_view name) {
   std::string padded(name.substr(0, 8));
   padded.resize(8, ' ');
-  key.replace(1, 8, padded);
+  return padded;
+}
+}  // namespace
+
+cics::Resp readFileEntryFrom(cics::Api& cics, std::string_view name, FileTableRecord& entry) {
+  std::string key(Entry::kKeyLength, '\0');
+  key[0] = kFileDefinitionEntry;
+  key.replace(1, 8, paddedName(name));
   setKey(entry, key);
-  const cics::Resp resp = fileDefinitionOnly(readEntry(cics, entry, cics::KeyMatch::Gteq), entry);
+  return fileDefinitionOnly(readEntry(cics, entry, cics::KeyMatch::Gteq), entry);
+}
+
+cics::Resp findFileEntry(cics::Api& cics, std::string_view name, FileTableRecord& entry) {
+  const cics::Resp resp = readFileEntryFrom(cics, name, entry);
   if (resp != cics::Resp::Normal) return resp;
-  return entry.text(Entry::kFileName) == padded ? resp : cics::Resp::NotFnd;
+  return entry.text(Entry::kFileName) == paddedName(name) ? resp : cics::Resp::NotFnd;
 }
 
 cics::Resp readFileEntry(cics::Api& cics, std::span<const char> key, FileTableRecord& entry) {

@@ -3,35 +3,15 @@
 #include <stdexcept>
 
 #include "cics/abend_codes.h"
+#include "cics/no_file_control.h"
 #include "eci/wire.h"
 
 namespace eci {
-namespace {
-
-// The unit of work of a server without file control: every file is closed.
-class NoFiles final : public cics::FileCommands {
- public:
-  cics::Resp read(const cics::ReadOptions&) override { return cics::Resp::NotOpen; }
-  cics::Resp write(const cics::WriteOptions&) override { return cics::Resp::NotOpen; }
-  cics::Resp rewrite(const cics::RewriteOptions&) override { return cics::Resp::NotOpen; }
-  cics::Resp erase(const cics::DeleteOptions&) override { return cics::Resp::NotOpen; }
-  cics::Resp unlock(std::string_view) override { return cics::Resp::NotOpen; }
-  cics::Resp startbr(const cics::StartbrOptions&) override { return cics::Resp::NotOpen; }
-  cics::Resp readnext(const cics::ReadnextOptions&) override { return cics::Resp::NotOpen; }
-  cics::Resp readprev(const cics::ReadnextOptions&) override { return cics::Resp::NotOpen; }
-  cics::Resp resetbr(const cics::ResetbrOptions&) override { return cics::Resp::NotOpen; }
-  cics::Resp endbr(std::string_view, int) override { return cics::Resp::NotOpen; }
-  cics::Resp inquireFile(std::string_view) override { return cics::Resp::DsIdErr; }
-  void commit() override {}
-  void backout() override {}
-};
-
-}  // namespace
 
 std::unique_ptr<cics::FileCommands> ServerRunner::beginUnitOfWork() {
   const auto& factory = server_.options().files;
   if (factory) return factory();
-  return std::make_unique<NoFiles>();
+  return std::make_unique<cics::NoFileControl>();
 }
 
 std::optional<std::string> ServerRunner::run(std::string_view program, std::span<char> commarea,

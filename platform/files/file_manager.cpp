@@ -30,11 +30,11 @@ std::shared_ptr<const InstalledFile> fileTableFile(const fs::path& path) {
   d.group = "SYSTEM";
   d.type = FileType::KeySequenced;
   d.keyPosition = 1;
-  d.keyLength = entry::kEntryKeyLength;
+  d.keyLength = FileTableEntry::kKeyLength;
   // Entries may be longer than the area the programs read them into (they then answer
   // LENGERR), up to the longest record the resource load writes.
   d.maxRecordLength = 8200;
-  d.secondRecordLength = entry::kLength;
+  d.secondRecordLength = FileTableEntry::kLength;
   d.description = "FILE DEFINITIONS";
   return std::make_shared<const InstalledFile>(d, path);
 }

@@ -293,6 +293,15 @@ bool Server::defineTerminal(std::string_view termid, bool printer) {
   return true;
 }
 
+bool Server::removeTerminal(std::string_view termid) {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->terminals.find(trimmed(termid));
+  if (it == impl_->terminals.end()) return true;
+  if (it->second.device || it->second.scheduled) return false;
+  impl_->terminals.erase(it);
+  return true;
+}
+
 std::string Server::connectTerminal(std::string_view requestedId, std::shared_ptr<TerminalDevice> device) {
   std::lock_guard lock(impl_->mutex);
   auto taken = [this](const std::string& id) {

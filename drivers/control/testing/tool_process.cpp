@@ -55,7 +55,7 @@ ToolProcess::ToolProcess(const std::string& program, std::vector<std::string> ar
 
 ToolProcess::~ToolProcess() {
   if (pid_ > 0) kill();
-  if (in_) std::fclose(in_);
+  closeInput();
   if (out_) std::fclose(out_);
 }
 
@@ -70,16 +70,30 @@ std::string ToolProcess::call(const std::string& line) {
   return readLine();
 }
 
-std::string ToolProcess::readLine() {
+void ToolProcess::closeInput() {
+  if (in_) std::fclose(in_);
+  in_ = nullptr;
+}
+
+std::string ToolProcess::readLine() { return nextLine().value_or(std::string()); }
+
+std::optional<std::string> ToolProcess::nextLine() {
+  if (!out_) return std::nullopt;
   std::string line;
-  if (!out_) return line;
-  for (int c; (c = std::fgetc(out_)) != EOF && c != '\n';) line += static_cast<char>(c);
+  int c;
+  while ((c = std::fgetc(out_)) != EOF && c != '\n') line += static_cast<char>(c);
+  if (c == EOF && line.empty()) return std::nullopt;
   return line;
 }
 
+std::vector<std::string> ToolProcess::readAll() {
+  std::vector<std::string> lines;
+  while (auto line = nextLine()) lines.push_back(*line);
+  return lines;
+}
+
 int ToolProcess::finish() {
-  if (in_) std::fclose(in_);
-  in_ = nullptr;
+  closeInput();
   if (pid_ <= 0) return -1;
   int status = 0;
   ::waitpid(pid_, &status, 0);

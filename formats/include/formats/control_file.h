@@ -8,10 +8,10 @@
 //   service record   "MAPLAY  " "RL" "00000" layoutName(8) + 2 blanks
 //   print parameters "PRINT PARAMETERS" + 9 blanks
 //
-// A layout's field records are contiguous and in sequence order; raising a key's last byte
-// by one and reading GTEQ gives the record after it. All service records share one 15-byte
-// prefix, so a GTEQ walk from it meets them in layout-name order. A layout named MAPLAY
-// does not collide with them: its field records carry "10" where they carry "RL".
+// A layout's field records are contiguous and in sequence order; reading GTEQ from a key's
+// successor (bytes::keySuccessor) gives the record after it. All service records share one
+// 15-byte prefix, so a GTEQ walk from it meets them in layout-name order. A layout named
+// MAPLAY does not collide with them: its field records carry "10" where they carry "RL".
 #pragma once
 
 #include <array>
@@ -100,8 +100,8 @@ inline constexpr std::string_view kPrintParametersKey = "PRINT PARAMETERS       
 std::string fieldRecordKey(std::string_view layoutName, int sequenceNumber);
 std::string serviceRecordKey(std::string_view layoutName);
 
-// The key a READ GTEQ starts from to reach the record after `key`: its last byte raised
-// by one (a last byte of X'FF' is left as it is: no key of the scheme ends in it).
+// The key a READ GTEQ starts from to reach the record after `key`: its successor
+// (bytes::keySuccessor). A key without one comes back unchanged, which ends the walk.
 std::string keyAfter(std::string_view key);
 
 // A cleared layout record: 150 blanks with zero digits in every numeric field. The writer

@@ -10,9 +10,15 @@ namespace {
 
 // A program entry is a plain function, so each stand-in is one slot of a fixed table that
 // knows its own index.
+struct GoingBack {
+  std::string transid;
+  std::string backTo;  // empty: the stand-in ends the task
+};
+
 struct Recorder {
   std::mutex mutex;
   std::array<std::string, StandIns::kMaxStandIns> names;
+  std::array<GoingBack, StandIns::kMaxStandIns> goingBack;
   std::vector<StandInEntry> entries;
   bool active = false;
 };
@@ -25,14 +31,29 @@ template <std::size_t I>
 void standIn(cics::Api& cics) {
   const cics::Eib& eib = cics.eib();
   const auto area = cics.commarea();
+  const std::string received(area.begin(), area.end());
   std::string name;
+  GoingBack goingBack;
   {
     std::lock_guard lock(recorder().mutex);
     name = recorder().names[I];
-    recorder().entries.push_back({name, std::string(area.begin(), area.end()), eib.eibaid, eib.eibfn});
+    goingBack = recorder().goingBack[I];
+  }
+  // The next key of its own conversation: back one level, with that key.
+  if (!goingBack.backTo.empty() && eib.eibfn != cics::fn::kXctl) {
+    (void)cics.xctl({.program = goingBack.backTo, .commarea = received, .length = static_cast<int>(received.size())});
+    const std::string failed = goingBack.backTo + " NOT REACHED";
+    cics::raise(cics.sendText({.from = failed, .length = static_cast<int>(failed.size()), .erase = true}));
+    cics.returnTo({});
+  }
+  {
+    std::lock_guard lock(recorder().mutex);
+    recorder().entries.push_back({name, received, eib.eibaid, eib.eibfn});
   }
   const std::string text = name + " ENTERED";
   cics::raise(cics.sendText({.from = text, .length = static_cast<int>(text.size()), .erase = true}));
+  if (!goingBack.backTo.empty())
+    cics.returnTo({.transid = goingBack.transid, .commarea = received, .length = static_cast<int>(received.size())});
   cics.returnTo({});
 }
 
@@ -44,12 +65,14 @@ constexpr auto kSlots = slots(std::make_index_sequence<StandIns::kMaxStandIns>()
 
 }  // namespace
 
-StandIns::StandIns(server::Server& server, std::initializer_list<std::string_view> programs) {
+StandIns::StandIns(server::Server& server, std::initializer_list<std::string_view> programs) : server_(server) {
   std::lock_guard lock(recorder().mutex);
   if (recorder().active) throw std::logic_error("one StandIns at a time");
   if (programs.size() > kMaxStandIns) throw std::logic_error("too many stand-ins");
   recorder().active = true;
   recorder().entries.clear();
+  recorder().names = {};
+  recorder().goingBack = {};
   std::size_t i = 0;
   for (std::string_view p : programs) {
     recorder().names[i] = std::string(p);
@@ -61,6 +84,17 @@ StandIns::StandIns(server::Server& server, std::initializer_list<std::string_vie
 StandIns::~StandIns() {
   std::lock_guard lock(recorder().mutex);
   recorder().active = false;
+}
+
+void StandIns::goBack(std::string_view program, std::string_view transid, std::string_view backTo) {
+  std::lock_guard lock(recorder().mutex);
+  for (std::size_t i = 0; i < kMaxStandIns; ++i)
+    if (recorder().names[i] == program) {
+      recorder().goingBack[i] = {std::string(transid), std::string(backTo)};
+      server_.defineTransaction(transid, program);
+      return;
+    }
+  throw std::logic_error("not a stand-in: " + std::string(program));
 }
 
 std::vector<StandInEntry> StandIns::entries() const {

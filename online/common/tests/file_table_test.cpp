@@ -125,29 +125,4 @@ TEST_F(FileTable, FindByNameTakesOnlyTheSameName) {
   for (const Case& c : cases) EXPECT_EQ(find(c.name), c.answer) << c.name;
 }
 
-TEST(FileTableDescription, MatchesTheTableTheServerKeeps) {
-  // The programs describe the fields they read; file control writes the same table.
-  struct Case { const bytes::Field& ours; const bytes::Field& server; };
-  const Case cases[] = {
-      {FileTableEntry::kKey, files::entry::kKey},
-      {FileTableEntry::kEntryType, files::entry::kEntryType},
-      {FileTableEntry::kFileName, files::entry::kFileName},
-      {FileTableEntry::kGroupName, files::entry::kGroupName},
-      {FileTableEntry::kFileType, files::entry::kFileType},
-      {FileTableEntry::kDataSetName, files::entry::kDataSetName},
-      {FileTableEntry::kBaseClusterName, files::entry::kBaseClusterName},
-      {FileTableEntry::kKeyPosition, files::entry::kKeyPosition},
-      {FileTableEntry::kKeyLengthFigure, files::entry::kKeyLength},
-      {FileTableEntry::kMaxRecordLength, files::entry::kMaxRecordLength},
-      {FileTableEntry::kSecondRecordLength, files::entry::kSecondRecordLength},
-      {FileTableEntry::kFileDescription, files::entry::kFileDescription},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.ours.offset, c.server.offset) << c.ours.name;
-    EXPECT_EQ(c.ours.width, c.server.width) << c.ours.name;
-    EXPECT_EQ(c.ours.rep, c.server.rep) << c.ours.name;
-  }
-  EXPECT_EQ(FileTableEntry::kLength, files::entry::kLength);
-}
-
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cics/abend_codes.h"
+#include "cics/no_file_control.h"
 #include "task_impl.h"
 
 namespace cics {
@@ -12,26 +13,8 @@ namespace {
 constexpr int kMaxCommareaLength = 32767;
 constexpr int kMaxLinkDepth = 32;
 
-// The unit of work of a task that has no file control: every file command answers NOTOPEN.
-class NoFiles final : public FileCommands {
- public:
-  Resp read(const ReadOptions&) override { return Resp::NotOpen; }
-  Resp write(const WriteOptions&) override { return Resp::NotOpen; }
-  Resp rewrite(const RewriteOptions&) override { return Resp::NotOpen; }
-  Resp erase(const DeleteOptions&) override { return Resp::NotOpen; }
-  Resp unlock(std::string_view) override { return Resp::NotOpen; }
-  Resp startbr(const StartbrOptions&) override { return Resp::NotOpen; }
-  Resp readnext(const ReadnextOptions&) override { return Resp::NotOpen; }
-  Resp readprev(const ReadnextOptions&) override { return Resp::NotOpen; }
-  Resp resetbr(const ResetbrOptions&) override { return Resp::NotOpen; }
-  Resp endbr(std::string_view, int) override { return Resp::NotOpen; }
-  Resp inquireFile(std::string_view) override { return Resp::DsIdErr; }
-  void commit() override {}
-  void backout() override {}
-};
-
-NoFiles& noFiles() {
-  static NoFiles files;
+NoFileControl& noFiles() {
+  static NoFileControl files;
   return files;
 }
 

@@ -37,9 +37,9 @@ FileWorld& FileWorld::define(FileDefinition d) {
 }
 
 FileWorld& FileWorld::putEntry(std::string_view entry) {
-  if (entry.size() < static_cast<std::size_t>(entry::kEntryKeyLength))
+  if (entry.size() < static_cast<std::size_t>(FileTableEntry::kKeyLength))
     throw std::invalid_argument("an entry holds at least its key");
-  table_->put(entry.substr(0, entry::kEntryKeyLength), entry);
+  table_->put(entry.substr(0, FileTableEntry::kKeyLength), entry);
   return *this;
 }
 

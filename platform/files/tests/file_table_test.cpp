@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bytes/codec.h"
+#include "bytes/key.h"
 #include "files_fixture.h"
 
 namespace files {
@@ -12,7 +13,7 @@ using cics::KeyMatch;
 using cics::Resp;
 
 TEST(FileTableEntry, LayoutHoldsTogether) {
-  EXPECT_EQ(bytes::checkLayout(entry::kFields, entry::kLength, {"key"}), "");
+  EXPECT_EQ(bytes::checkLayout(FileTableEntry::kFields, FileTableEntry::kLength, {"key"}), "");
 }
 
 TEST(FileTableEntry, FiguresAreNativeSixteenBitAndTheEntryReadsBack) {
@@ -76,7 +77,7 @@ TEST_F(FileTableTest, LookupsAndTheWalkInKeyOrder) {
   EXPECT_EQ(r, Resp::Normal);
   EXPECT_EQ(e.substr(1, 8), "CUSTKSDS");
 
-  // The walk: each next key is the last one with its last byte raised by one.
+  // The walk: each next key is the successor of the last one.
   std::vector<std::string> walked;
   std::string key = "F" + std::string(20, '\0');
   for (;;) {
@@ -84,7 +85,7 @@ TEST_F(FileTableTest, LookupsAndTheWalkInKeyOrder) {
     if (r != Resp::Normal || e[0] != 'F') break;
     walked.push_back(e.substr(1, 8) + "/" + e.substr(13, 8));
     key = e.substr(0, 21);
-    key[20] = static_cast<char>(key[20] + 1);
+    ASSERT_TRUE(bytes::keySuccessor(key));
   }
   EXPECT_EQ(walked, (std::vector<std::string>{"CUSTKSDS/A       ", "CUSTKSDS/B       ", "ORDERS  /RECLENS "}));
 }

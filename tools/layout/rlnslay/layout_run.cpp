@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "bytes/key.h"
 #include "control_file_calls.h"
 #include "default_name.h"
 #include "eci/settings.h"
@@ -168,7 +169,8 @@ class LayoutRun {
       const std::string found = current.substr(0, formats::kControlKeyLength);
       if (const auto del = calls_->deleteByKey(found, current); del.failed()) return failedCall(del);
       if (calls_->returnCode() == formats::FileRequestCode::kNormal) ++deleted_;
-      key = formats::keyAfter(found);
+      key = found;
+      if (!bytes::keySuccessor(key)) break;
     }
     const auto del = calls_->deleteByKey(formats::serviceRecordKey(layoutName_), current);
     if (del.failed()) return failedCall(del);

@@ -12,50 +12,22 @@
 
 #include "bytes/layout.h"
 #include "cics/api.h"
+#include "files/file_table.h"
 #include "online/session_commarea.h"
 
 namespace online {
 
-struct FileTableEntry {
-  using Field = bytes::Field;
-  using Rep = bytes::Rep;
-
-  static constexpr std::string_view kTable = "FAACTFTB";
-  static constexpr int kLength = 1600;
-  static constexpr int kKeyLength = 21;
-
-  // 'F' for a file definition; other values are other kinds of definition.
-  static constexpr Field kEntryType{"entryType", 0, 1, Rep::Text};
-  static constexpr Field kFileName{"fileName", 1, 8, Rep::Text};
-  static constexpr Field kKeyFiller{"keyFiller", 9, 4, Rep::Raw};  // part of the key, unused
-  static constexpr Field kGroupName{"groupName", 13, 8, Rep::Text};
-  static constexpr Field kKey{"key", 0, kKeyLength, Rep::Raw};    // the four fields above
-  // FileType values below.
-  static constexpr Field kFileType{"fileType", 22, 1, Rep::Text};
-  static constexpr Field kDataSetName{"dataSetName", 24, 54, Rep::Text};
-  // For an alternate-index path: the CICS name of its base file.
-  static constexpr Field kBaseClusterName{"baseClusterName", 84, 8, Rep::Text};
-  // Figures in the processor's order, unlike the programs' own numbers. keyPosition is
-  // 1-based.
-  static constexpr Field kKeyPosition{"keyPosition", 94, 2, Rep::Native16};
-  static constexpr Field kKeyLengthFigure{"keyLength", 96, 2, Rep::Native16};
-  static constexpr Field kMaxRecordLength{"maxRecordLength", 102, 2, Rep::Native16};
-  static constexpr Field kSecondRecordLength{"secondRecordLength", 104, 2, Rep::Native16};
-  static constexpr Field kFileDescription{"fileDescription", 504, 30, Rep::Text};
-
-  static constexpr Field kFields[] = {kEntryType, kFileName, kKeyFiller, kGroupName, kKey,
-                                      kFileType, kDataSetName, kBaseClusterName, kKeyPosition,
-                                      kKeyLengthFigure, kMaxRecordLength, kSecondRecordLength,
-                                      kFileDescription};
-};
+// The entry is file control's own description of it.
+using files::FileTableEntry;
 
 namespace file_type {
-inline constexpr char kKeySequenced = 'K';    // shown as "KSDS"
-inline constexpr char kRelativeRecord = 'R';  // "RRDS"
-inline constexpr char kEntrySequenced = 'E';  // "ESDS": not supported
-inline constexpr char kPath = 'A';            // "INDX": an alternate-index path
+using files::FileType;
+inline constexpr char kKeySequenced = static_cast<char>(FileType::KeySequenced);      // "KSDS"
+inline constexpr char kRelativeRecord = static_cast<char>(FileType::RelativeRecord);  // "RRDS"
+inline constexpr char kEntrySequenced = static_cast<char>(FileType::EntrySequenced);  // "ESDS": not supported
+inline constexpr char kPath = static_cast<char>(FileType::AlternatePath);  // "INDX": an alternate-index path
 }  // namespace file_type
-inline constexpr char kFileDefinitionEntry = 'F';
+inline constexpr char kFileDefinitionEntry = FileTableEntry::kFileDefinition;
 
 // The 1600-byte area a file-table entry is read into.
 class FileTableRecord {
@@ -101,6 +73,10 @@ void setFileFigures(SessionCommareaCopy& commarea, const FileFigures& figures);
 // when it lands on an entry with exactly that name (a longer name, the next file or an
 // entry of another kind give NOTFND).
 cics::Resp findFileEntry(cics::Api& cics, std::string_view name, FileTableRecord& entry);
+
+// Reads GTEQ from 'F' + the name + 12 X'00': the first file definition at or after the
+// name, whatever its name (NOTFND when the entry reached is of another kind).
+cics::Resp readFileEntryFrom(cics::Api& cics, std::string_view name, FileTableRecord& entry);
 
 // Reads an entry by its full 21-byte key.
 cics::Resp readFileEntry(cics::Api& cics, std::span<const char> key, FileTableRecord& entry);

@@ -30,33 +30,40 @@ enum class FileStatus : char {
   NotInstalled = 'U',  // in the table only: the server does not define the file
 };
 
-namespace entry {
-using bytes::Field;
-using bytes::Rep;
+// The entry, as file control writes it and the programs read it.
+struct FileTableEntry {
+  using Field = bytes::Field;
+  using Rep = bytes::Rep;
 
-inline constexpr int kLength = 1600;  // the area the programs read an entry into
-inline constexpr int kEntryKeyLength = 21;
+  static constexpr std::string_view kTable = kFileTableName;
+  static constexpr int kLength = 1600;  // the area the programs read an entry into
+  static constexpr int kKeyLength = 21;
+  static constexpr char kFileDefinition = 'F';  // the entryType of a file definition
 
-inline constexpr Field kKey{"key", 0, 21, Rep::Raw};  // entryType, fileName, 4 bytes, groupName
-inline constexpr Field kEntryType{"entryType", 0, 1, Rep::Text};  // 'F' for a file definition
-inline constexpr Field kFileName{"fileName", 1, 8, Rep::Text};
-inline constexpr Field kKeyFiller{"keyFiller", 9, 4, Rep::Raw};   // part of the key, blanks
-inline constexpr Field kGroupName{"groupName", 13, 8, Rep::Text};
-inline constexpr Field kFileType{"fileType", 22, 1, Rep::Text};   // FileType
-inline constexpr Field kDataSetName{"dataSetName", 24, 54, Rep::Text};  // C:\...\NAME.VSM
-inline constexpr Field kBaseClusterName{"baseClusterName", 84, 8, Rep::Text};  // type 'A': base file
-inline constexpr Field kKeyPosition{"keyPosition", 94, 2, Rep::Native16};      // 1-based
-inline constexpr Field kKeyLength{"keyLength", 96, 2, Rep::Native16};
-inline constexpr Field kMaxRecordLength{"maxRecordLength", 102, 2, Rep::Native16};
-inline constexpr Field kSecondRecordLength{"secondRecordLength", 104, 2, Rep::Native16};
-inline constexpr Field kFileDescription{"fileDescription", 504, 30, Rep::Text};
-inline constexpr Field kFileStatus{"fileStatus", 540, 1, Rep::Text};  // FileStatus
+  // kFileDefinition, or another kind of definition.
+  static constexpr Field kEntryType{"entryType", 0, 1, Rep::Text};
+  static constexpr Field kFileName{"fileName", 1, 8, Rep::Text};
+  static constexpr Field kKeyFiller{"keyFiller", 9, 4, Rep::Raw};  // part of the key, blanks
+  static constexpr Field kGroupName{"groupName", 13, 8, Rep::Text};
+  static constexpr Field kKey{"key", 0, kKeyLength, Rep::Raw};    // the four fields above
+  static constexpr Field kFileType{"fileType", 22, 1, Rep::Text};  // FileType
+  static constexpr Field kDataSetName{"dataSetName", 24, 54, Rep::Text};  // C:\...\NAME.VSM
+  // For an alternate-index path: the name of its base file.
+  static constexpr Field kBaseClusterName{"baseClusterName", 84, 8, Rep::Text};
+  // Figures in the processor's order, unlike the programs' own numbers. keyPosition is
+  // 1-based.
+  static constexpr Field kKeyPosition{"keyPosition", 94, 2, Rep::Native16};
+  static constexpr Field kKeyLengthFigure{"keyLength", 96, 2, Rep::Native16};
+  static constexpr Field kMaxRecordLength{"maxRecordLength", 102, 2, Rep::Native16};
+  static constexpr Field kSecondRecordLength{"secondRecordLength", 104, 2, Rep::Native16};
+  static constexpr Field kFileDescription{"fileDescription", 504, 30, Rep::Text};
+  static constexpr Field kFileStatus{"fileStatus", 540, 1, Rep::Text};  // FileStatus
 
-inline constexpr std::array kFields{kKey,          kEntryType,       kFileName,        kKeyFiller,
-                                    kGroupName,    kFileType,        kDataSetName,     kBaseClusterName,
-                                    kKeyPosition,  kKeyLength,      kMaxRecordLength, kSecondRecordLength,
-                                    kFileDescription, kFileStatus};
-}  // namespace entry
+  static constexpr std::array kFields{kEntryType, kFileName, kKeyFiller, kGroupName, kKey,
+                                      kFileType, kDataSetName, kBaseClusterName, kKeyPosition,
+                                      kKeyLengthFigure, kMaxRecordLength, kSecondRecordLength,
+                                      kFileDescription, kFileStatus};
+};
 
 struct FileDefinition {
   std::string name = {};   // up to 8 characters

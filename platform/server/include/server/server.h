@@ -68,6 +68,9 @@ class Server {
   bool defineProgram(std::string_view name, cics::ProgramEntry entry);
   // A terminal known before anything connects under its id (START may name it).
   bool defineTerminal(std::string_view termid, bool printer);
+  // Takes a terminal out of the table: a START naming it then answers TERMIDERR. False
+  // while a device is connected under the id or work for it is queued or running.
+  bool removeTerminal(std::string_view termid);
 
   // ---- terminals ----
   // Returns the terminal id: the requested one when it is valid (1-4 characters A-Z 0-9)

@@ -8,24 +8,17 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
-#include "eci/server_runner.h"
-#include "files/file_control.h"
-#include "files/testing/file_world.h"
+#include "control/testing/control_file_server.h"
+#include "control/testing/tool_process.h"
 #include "formats/control_file.h"
 #include "layout/description_parser.h"
 #include "layout/layout_records.h"
-#include "server/server.h"
-#include "tool_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kUser = "LAYOUTS";
-constexpr const char* kPassword = "PW4TEST";
 
 const std::vector<std::string> kOpening = {
     "   ",
@@ -74,46 +67,19 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 class RlnslayRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    work_ = fs::temp_directory_path() /
-            ("reclens-rlnslay-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(work_);
+  RlnslayRun()
+      : server_("rlnslay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        work_(server_.workDirectory()) {
     fs::create_directories(work_ / "Copy");
-    world_ = std::make_unique<files::testing::FileWorld>(work_);
-    std::ofstream(work_ / eci::kServerSettingsName)
-        << "userid=" << kUser << "\npassword=" << kPassword << "\n";
-    fs::permissions(work_ / eci::kServerSettingsName, fs::perms::owner_read | fs::perms::owner_write);
-  }
-  void TearDown() override {
-    stopServer();
-    world_.reset();
-    fs::remove_all(work_);
   }
 
   // RLFILE as the installation defines it, holding another layout the runs must not touch.
   void startServer(int maxRecordLength = formats::kControlRecordLength) {
-    world_->define({.name = "RLFILE", .dataSetName = "C:\\RECLENS\\RLFILE.VSM", .keyPosition = 1,
-                    .keyLength = formats::kControlKeyLength, .maxRecordLength = maxRecordLength});
-    world_->add("RLFILE", {storedRecord(formats::fieldRecordKey("CUSTRECX", 1)),
-                           storedRecord(formats::serviceRecordKey("CUSTRECX")),
-                           storedRecord(formats::kPrintParametersKey)});
-    manager_ = std::make_unique<files::FileManager>(world_->options());
-    server::ServerOptions options;
-    options.workDirectory = work_;
-    options.programDirectory = RECLENS_PROGRAM_DIR;
-    options.files = manager_->unitOfWorkFactory();
-    server_ = std::make_unique<server::Server>(options);
-    listener_ = eci::startServerListener(*server_, work_, [this](std::string_view line) {
-      std::lock_guard lock(logMutex_);
-      log_ += std::string(line) + "\n";
-    });
-    ASSERT_TRUE(listener_.listener);
-  }
-  void stopServer() {
-    listener_ = {};
-    server_.reset();
-    manager_.reset();
+    server_.defineControlFile({storedRecord(formats::fieldRecordKey("CUSTRECX", 1)),
+                               storedRecord(formats::serviceRecordKey("CUSTRECX")),
+                               storedRecord(formats::kPrintParametersKey)},
+                              maxRecordLength);
+    server_.start();
   }
 
   static std::string storedRecord(std::string_view key) {
@@ -122,14 +88,11 @@ class RlnslayRun : public ::testing::Test {
     return record;
   }
 
-  std::unique_ptr<rlnslay::test::ToolProcess> startTool(const fs::path& socket) const {
-    auto tool = std::make_unique<rlnslay::test::ToolProcess>(
-        std::string(RECLENS_BINARY_DIR) + "/bin/RLNSLAY",
-        std::vector<std::string>{"LIBPATH=" + std::string(RECLENS_BINARY_DIR) + "/libpath",
-                                 "RECLENS_ECI_SOCKET=" + socket.string(),
-                                 "RECLENS_ECI_SETTINGS=" + (work_ / "no-client-settings").string(),
-                                 std::string("RECLENS_ECI_USERID=") + kUser,
-                                 std::string("RECLENS_ECI_PASSWORD=") + kPassword});
+  std::unique_ptr<control::testing::ToolProcess> startTool(const fs::path& socket) const {
+    std::vector<std::string> environment = server_.toolEnvironment();
+    environment.push_back("RECLENS_ECI_SOCKET=" + socket.string());
+    auto tool = std::make_unique<control::testing::ToolProcess>(
+        std::string(RECLENS_BINARY_DIR) + "/bin/RLNSLAY", std::vector<std::string>{}, environment);
     EXPECT_TRUE(tool->started());
     return tool;
   }
@@ -140,7 +103,7 @@ class RlnslayRun : public ::testing::Test {
   };
   // One run with every answer typed at once.
   Outcome run(const std::vector<std::string>& answers) {
-    return runAt(work_ / "eci.sock", answers);
+    return runAt(server_.socket(), answers);
   }
   Outcome runAt(const fs::path& socket, const std::vector<std::string>& answers) {
     auto tool = startTool(socket);
@@ -148,7 +111,10 @@ class RlnslayRun : public ::testing::Test {
     tool->closeInput();
     Outcome outcome;
     outcome.output = tool->readAll();
-    outcome.returnCode = tool->finish();
+    // The tool ends with a 16-bit return code of which the system keeps the low byte:
+    // -7 comes back as 249.
+    if (const int status = tool->finish(); status >= 0)
+      outcome.returnCode = static_cast<signed char>(status);
     return outcome;
   }
 
@@ -158,11 +124,7 @@ class RlnslayRun : public ::testing::Test {
     return path;
   }
 
-  std::vector<std::pair<std::string, std::string>> rlfile() const {
-    std::vector<std::pair<std::string, std::string>> records;
-    for (const auto& r : world_->records("RLFILE")) records.emplace_back(r.key, r.data);
-    return records;
-  }
+  std::vector<std::pair<std::string, std::string>> rlfile() const { return server_.controlFile(); }
 
   // The records a layout must consist of: its field records as the parser gives them, then
   // its service record.
@@ -202,18 +164,8 @@ class RlnslayRun : public ::testing::Test {
     return true;
   }
 
-  std::string log() {
-    std::lock_guard lock(logMutex_);
-    return log_;
-  }
-
-  fs::path work_;
-  std::unique_ptr<files::testing::FileWorld> world_;
-  std::unique_ptr<files::FileManager> manager_;
-  std::unique_ptr<server::Server> server_;
-  eci::ServerListener listener_;
-  std::mutex logMutex_;
-  std::string log_;
+  control::testing::ControlFileServer server_;
+  const fs::path work_;
 };
 
 TEST_F(RlnslayRun, StoresALayoutThenReplacesItWhole) {
@@ -337,7 +289,7 @@ TEST_F(RlnslayRun, ADriverAbendChangesNothing) {
   ASSERT_EQ(run({path.string(), ""}).returnCode, 0);
   const auto before = rlfile();
 
-  auto holder = manager_->beginUnitOfWork();
+  auto holder = server_.fileManager().beginUnitOfWork();
   std::string held(formats::kControlRecordLength, ' ');
   std::string key = formats::fieldRecordKey("CUSTREC", 3);
   int length = formats::kControlRecordLength;
@@ -363,7 +315,7 @@ TEST_F(RlnslayRun, ARunKilledHalfWayChangesNothing) {
 
   const fs::path pipe = work_ / "Copy" / "piped.cpy";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  auto tool = startTool(work_ / "eci.sock");
+  auto tool = startTool(server_.socket());
   tool->send(pipe.string());
   tool->send("CUSTREC");
   // Opens once the run opens the pipe to look for the file; held open (and never written,
@@ -372,7 +324,7 @@ TEST_F(RlnslayRun, ARunKilledHalfWayChangesNothing) {
   EXPECT_TRUE(eventually([&] { return storedLayout("CUSTREC").empty(); }));
   tool->kill();
   EXPECT_TRUE(eventually([&] { return rlfile() == before; }));
-  EXPECT_NE(log().find("backed out"), std::string::npos);
+  EXPECT_NE(server_.log().find("backed out"), std::string::npos);
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ class ControlFileServer {
 
   void start();
   void stop();  // the listener first: units of work still open are backed out
+  // The running server's file control, for a unit of work of the test's own.
+  files::FileManager& fileManager() { return *manager_; }
 
   const std::filesystem::path& workDirectory() const { return work_; }
   std::filesystem::path socket() const;

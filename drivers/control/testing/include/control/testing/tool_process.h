@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,17 @@ class ToolProcess {
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;
 
+  bool started() const { return pid_ > 0; }
+
   // Sends one line; returns the tool's next line of output (empty once it has ended).
   std::string call(const std::string& line);
   void send(const std::string& line);
+  void closeInput();
+  // The next line of output: readLine gives an empty one once the tool has closed it,
+  // nextLine nullopt.
   std::string readLine();
+  std::optional<std::string> nextLine();
+  std::vector<std::string> readAll();  // every line up to the end of the output
   // Closes its input and waits: the process return code (0-255), or -1 when it was killed.
   int finish();
   void kill();

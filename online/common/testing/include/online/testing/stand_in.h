@@ -8,6 +8,9 @@
 //
 // The stand-ins are defined in the server's program table under those names, so they win
 // over any library of that name in the program directory. One StandIns at a time.
+//
+// A stand-in that is to come back (standIns.goBack("RLENS1", "RL01", "RLENSA")) keeps its
+// conversation and transfers back on the next key.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +40,17 @@ class StandIns {
   StandIns(const StandIns&) = delete;
   StandIns& operator=(const StandIns&) = delete;
 
+  // Makes `program` a stand-in that goes back one level: entered by XCTL it records the
+  // entry, shows its text and keeps the conversation under `transid` with the area it
+  // received; the next key transfers to `backTo` by XCTL with that area and that key, as
+  // a selection screen's PF3 does. Its transaction id is defined for it.
+  void goBack(std::string_view program, std::string_view transid, std::string_view backTo);
+
   std::vector<StandInEntry> entries() const;
   std::optional<StandInEntry> last() const;
+
+ private:
+  server::Server& server_;
 };
 
 // Defines `program` as a library that is not there: its LINK or XCTL answers PGMIDERR

@@ -1,0 +1,55 @@
+// What the end-to-end tests run against: reclens-server on a copy of the demo work
+// directory, and 3270 terminals (real s3270 emulators) connected to it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/data_set.h"
+#include "s3270.h"
+
+namespace e2e {
+
+// A server of the test's own: the demo copied to a fresh work directory, TN3270 on a free
+// port. Stopped, and its directory removed, when the object goes.
+class DemoServer {
+ public:
+  // `prepare` runs on the work directory before the server starts.
+  explicit DemoServer(const std::function<void(const std::filesystem::path&)>& prepare = {});
+  ~DemoServer();
+  DemoServer(const DemoServer&) = delete;
+  DemoServer& operator=(const DemoServer&) = delete;
+
+  int port() const { return port_; }
+  const std::filesystem::path& work() const { return work_; }
+  // Every record of a demo file's data set as it is on disk now, in key order.
+  std::vector<files::Record> records(const std::string& dataSet) const;
+
+ private:
+  std::filesystem::path work_;
+  std::unique_ptr<tn3270::testing::Process> server_;
+  int port_ = 0;
+};
+
+// A terminal at the demo server, with what a user does and sees.
+class Terminal : public tn3270::testing::S3270 {
+ public:
+  explicit Terminal(const DemoServer& server);
+
+  // Overtypes an input field from its start: what was there is erased first.
+  bool fill(int row, int column, const std::string& text);
+  // The screen as one text of 24 lines, for failure messages and searches.
+  std::string text();
+  bool shows(const std::string& wanted) { return text().find(wanted) != std::string::npos; }
+  // The trimmed text of screen row `row` from `column` on.
+  std::string at(int row, int column = 0);
+};
+
+// Screen rows of the record list that hold its 16 lines.
+inline constexpr int kFirstListRow = 5;
+inline constexpr int kListRows = 16;
+
+}  // namespace e2e

@@ -1,0 +1,44 @@
+// A data set of the user's own, made with nothing but SQLite and defined with
+// reclens-define-file, listed at a 3270 terminal like the demo's files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "demo_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OwnData, ADataSetDefinedByTheUserIsListed) {
+  const fs::path source = fs::temp_directory_path() / ("reclens-own-" + std::to_string(::getpid()) + ".sql");
+  e2e::DemoServer server([&](const fs::path& work) {
+    fs::create_directories(work / "data" / "MINE");
+    const std::string dataSet = (work / "data" / "MINE" / "PARTS.VSM").string();
+    const std::string sql =
+        "CREATE TABLE records(key BLOB PRIMARY KEY, data BLOB NOT NULL) STRICT, WITHOUT ROWID;"
+        "INSERT INTO records VALUES (CAST('P002' AS BLOB), CAST('P002 GADGET  RED   0012' AS BLOB));"
+        "INSERT INTO records VALUES (CAST('P001' AS BLOB), CAST('P001 WIDGET  BLUE  0150' AS BLOB));";
+    ASSERT_EQ(std::system(("sqlite3 '" + dataSet + "' \"" + sql + "\"").c_str()), 0);
+    const std::string define = std::string(RECLENS_BINARY_DIR) + "/bin/reclens-define-file --work '" +
+                               work.string() +
+                               "' --name PARTS --type K --data-set 'C:\\MINE\\PARTS.VSM' --record-length 23"
+                               " --key-position 1 --key-length 4 >/dev/null";
+    ASSERT_EQ(std::system(define.c_str()), 0);
+  });
+  e2e::Terminal t(server);
+  ASSERT_TRUE(t.type("RLNS"));
+  ASSERT_TRUE(t.enter());
+  ASSERT_TRUE(t.type("PARTS"));
+  ASSERT_TRUE(t.pf(1));
+  ASSERT_TRUE(t.shows("C:\\MINE\\PARTS.VSM")) << t.text();
+  ASSERT_TRUE(t.pf(1));
+  // The record from its first byte, its length at the end of the line.
+  std::string first = "   P001 WIDGET  BLUE  0150";
+  first.resize(78, ' ');
+  EXPECT_EQ(t.line(e2e::kFirstListRow), first + "23") << t.text();
+  EXPECT_EQ(t.at(e2e::kFirstListRow + 1).substr(0, 23), "P002 GADGET  RED   0012") << t.text();
+}
+
+}  // namespace
