@@ -210,7 +210,8 @@ TEST(ServerExecutable, ListensStopsCleanlyAndAnswersATerminal) {
 TEST(RunCommand, StartsTheServerTellsHowToConnectAndStopsOnCtrlC) {
   const auto dir = freshDirectory("run");
   const auto output = dir / "output.txt";
-  Process run({"env", "RECLENS_NO_BUILD=1", "RECLENS_BUILD=" RECLENS_BINARY_DIR, "RECLENS_PORT=0",
+  Process run({"env", "RECLENS_NO_BUILD=1", "RECLENS_NO_DEMO=1", "RECLENS_BUILD=" RECLENS_BINARY_DIR,
+               "RECLENS_PORT=0",
                RECLENS_SOURCE_DIR "/scripts/run", (dir / "work").string()},
               output.string());
   std::string said;
