@@ -193,15 +193,14 @@ void RecordList::toggleDisplayMode() {
     (void)showPageFromAnchor(static_cast<int>(num(SC::kFirstItemOnPage)), aid::kPf2, false, false, false);
   } else {
     setFlag(SC::kListDisplayMode, 'X');
-    redisplayPageInHex();
+    redisplayPage(true, true);
   }
   setFlag(SC::kFillState, fillState);
 }
 
-// The records of the page again, at most five, as hexadecimal triples; neither tested nor
-// saved again.
-void RecordList::redisplayPageInHex() {
-  rereadPageSlots(true, 5, true);
+// In hexadecimal triples at most five of them: the first records of the page.
+void RecordList::redisplayPage(bool hex, bool updateLongest) {
+  rereadPageSlots(hex, hex ? 5 : kListLines, updateLongest);
   storeSlots();
   put(SC::kItemCountShown, num(SC::kItemsWritten));
   headerFigures(static_cast<int>(num(SC::kFirstItemOnPage)), false);

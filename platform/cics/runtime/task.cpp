@@ -150,19 +150,25 @@ void Task::leave(std::exception_ptr ending) {
 
 // ---- program control ----------------------------------------------------------------
 
+Task::Transfer Task::transfer(std::string_view program, std::size_t areaSize, int length) {
+  Transfer to{.program = std::string(trimmedName(program))};
+  to.entry = region_.findProgram(to.program);
+  to.length = areaLength(areaSize, length);
+  if (!to.entry) to.resp = Resp::PgmIdErr;
+  else if (to.length < 0) to.resp = Resp::LengErr;
+  return to;
+}
+
 Resp Task::link(const LinkOptions& o) {
   begin(fn::kLink);
-  const std::string program(trimmedName(o.program));
-  const ProgramEntry entry = region_.findProgram(program);
-  if (!entry) return done(Resp::PgmIdErr);
-  const int length = areaLength(o.commarea.size(), o.length);
-  if (length < 0) return done(Resp::LengErr);
+  const Transfer to = transfer(o.program, o.commarea.size(), o.length);
+  if (to.resp != Resp::Normal) return done(to.resp);
 
   const std::string callerProgram = program_;
   const Bytes callerCommarea = commarea_;
   const std::uint16_t callerCalen = eib_.eibcalen;
   const int callerDepth = depth_;
-  runLevel(entry, program, o.commarea.first(static_cast<std::size_t>(length)), depth_ + 1);
+  runLevel(to.entry, to.program, o.commarea.first(static_cast<std::size_t>(to.length)), depth_ + 1);
   program_ = callerProgram;
   commarea_ = callerCommarea;
   eib_.eibcalen = callerCalen;
@@ -173,14 +179,11 @@ Resp Task::link(const LinkOptions& o) {
 
 Resp Task::xctl(const XctlOptions& o) {
   begin(fn::kXctl);
-  const std::string program(trimmedName(o.program));
-  const ProgramEntry entry = region_.findProgram(program);
-  if (!entry) return done(Resp::PgmIdErr);
-  const int length = areaLength(o.commarea.size(), o.length);
-  if (length < 0) return done(Resp::LengErr);
+  Transfer to = transfer(o.program, o.commarea.size(), o.length);
+  if (to.resp != Resp::Normal) return done(to.resp);
   done(Resp::Normal);
-  leave(std::make_exception_ptr(XctlUnwind{
-      entry, program, std::vector<char>(o.commarea.begin(), o.commarea.begin() + length)}));
+  std::vector<char> commarea(o.commarea.begin(), o.commarea.begin() + to.length);
+  leave(std::make_exception_ptr(XctlUnwind{to.entry, std::move(to.program), std::move(commarea)}));
 }
 
 void Task::returnTo(const ReturnOptions& o) {

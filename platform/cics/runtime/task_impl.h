@@ -7,6 +7,10 @@
 
 #include "cics/task.h"
 
+namespace bms {
+struct Rendering;
+}
+
 namespace cics::detail {
 
 // The ways out of a program that are not a plain return. None derives from std::exception,
@@ -71,9 +75,22 @@ class Task final : public Api {
   Resp done(Resp r);
   [[noreturn]] void leave(std::exception_ptr ending);
 
+  // Where a LINK or XCTL goes: the program, and the length of the COMMAREA it takes.
+  // PGMIDERR for a program not defined, then LENGERR for a length the area cannot give.
+  struct Transfer {
+    Resp resp = Resp::Normal;
+    ProgramEntry entry = nullptr;
+    std::string program;
+    int length = 0;
+  };
+  Transfer transfer(std::string_view program, std::size_t areaSize, int length);
   // Runs a program and whatever it XCTLs to, at one LINK level.
   void runLevel(ProgramEntry entry, std::string program, Bytes commarea, int depth);
-  void send(const bms::Outbound& write);
+
+  // The map a SEND MAP or RECEIVE MAP names; nullptr when it or its mapset is not defined.
+  const bms::MapDef* findMap(std::string_view mapset, std::string_view map);
+  // A SEND's rendering to the terminal, or the condition that stopped it.
+  Resp send(const bms::Rendering& rendering);
 
   Region& region_;
   TaskSetup setup_;

@@ -5,36 +5,35 @@
 
 namespace cics::detail {
 
-void Task::send(const bms::Outbound& write) { setup_.terminal(write); }
+Resp Task::send(const bms::Rendering& rendering) {
+  if (rendering.resp != Resp::Normal) return done(rendering.resp);
+  setup_.terminal(rendering.write);
+  return done(Resp::Normal);
+}
+
+const bms::MapDef* Task::findMap(std::string_view mapset, std::string_view map) {
+  const bms::MapsetDef* set = region_.findMapset(trimmedName(mapset));
+  return set ? set->find(trimmedName(map)) : nullptr;
+}
 
 Resp Task::sendText(const SendTextOptions& o) {
   begin(fn::kSendText);
   if (!setup_.terminal) return done(Resp::InvReq);
-  bms::Rendering r = bms::renderText(o);
-  if (r.resp != Resp::Normal) return done(r.resp);
-  send(r.write);
-  return done(Resp::Normal);
+  return send(bms::renderText(o));
 }
 
 Resp Task::sendMap(const SendMapOptions& o) {
   begin(fn::kSendMap);
   if (!setup_.terminal) return done(Resp::InvReq);
-  const bms::MapsetDef* mapset = region_.findMapset(trimmedName(o.mapset));
-  if (!mapset) return done(Resp::InvReq);
-  const bms::MapDef* map = mapset->find(trimmedName(o.map));
+  const bms::MapDef* map = findMap(o.mapset, o.map);
   if (!map) return done(Resp::InvReq);
-  bms::Rendering r = bms::renderMap(*map, o);
-  if (r.resp != Resp::Normal) return done(r.resp);
-  send(r.write);
-  return done(Resp::Normal);
+  return send(bms::renderMap(*map, o));
 }
 
 Resp Task::receiveMap(const ReceiveMapOptions& o) {
   begin(fn::kReceiveMap);
   if (!setup_.input) return done(Resp::MapFail);
-  const bms::MapsetDef* mapset = region_.findMapset(trimmedName(o.mapset));
-  if (!mapset) return done(Resp::InvReq);
-  const bms::MapDef* map = mapset->find(trimmedName(o.map));
+  const bms::MapDef* map = findMap(o.mapset, o.map);
   if (!map) return done(Resp::InvReq);
   return done(bms::receiveMap(*map, *setup_.input, o.into));
 }

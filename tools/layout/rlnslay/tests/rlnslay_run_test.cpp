@@ -324,7 +324,9 @@ TEST_F(RlnslayRun, ARunKilledHalfWayChangesNothing) {
   EXPECT_TRUE(eventually([&] { return storedLayout("CUSTREC").empty(); }));
   tool->kill();
   EXPECT_TRUE(eventually([&] { return rlfile() == before; }));
-  EXPECT_NE(server_.log().find("backed out"), std::string::npos);
+  // The listener logs the back-out once it is done: the line may follow the records back.
+  EXPECT_TRUE(eventually([&] { return server_.log().find("backed out") != std::string::npos; }))
+      << server_.log();
 }
 
 }  // namespace
