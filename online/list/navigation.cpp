@@ -181,7 +181,11 @@ void RecordList::pageBack() {
     if (flag(SC::kEndOfFileFlag) == 'Y') return setMessage(messages::kFirstRetrievedShown);
     if (flag(SC::kEndOfFileFlag) == 'X') return setMessage(messages::kNoMoreRecords);
   }
+  // A page back stays within the saved items: a browse that has ended stays ended, so that
+  // PF8 at its last record says so instead of reading on into an empty page.
+  const char fillState = flag(SC::kFillState);
   (void)showPageFromAnchor(anchor, aid::kPf7, false, false, false);
+  setFlag(SC::kFillState, fillState);
 }
 
 // ---- display mode -----------------------------------------------------------------------
