@@ -101,15 +101,22 @@ int main(int argc, char** argv) {
   ts.server().defineProgram("BNCHSTRT", &enterList);
   ts.server().defineTransaction("BNCH", "BNCHSTRT");
 
-  server::testing::ScriptedTerminal terminal(ts.server(), "B001");
-  terminal.clear();
-  terminal.type("BNCH");
-  const auto taskStart = Clock::now();
-  terminal.press(cics::aid::kEnter);
-  const double taskTime = seconds(taskStart);
-  const std::string readFigure = terminal.line(3).substr(22, 4);
-  const std::string listed = terminal.line(3).substr(35, 4);
-  if (listed != "  16") std::fprintf(stderr, "the page lists \"%s\" records, expected 16\n", listed.c_str());
+  // The best of three tasks, each at a terminal of its own, as the raw rate is the best of
+  // two browses: the first task also pays for loading the programs and warming the caches.
+  double taskTime = 0;
+  std::string readFigure;
+  for (int run = 1; run <= 3; ++run) {
+    server::testing::ScriptedTerminal terminal(ts.server(), "B00" + std::to_string(run));
+    terminal.clear();
+    terminal.type("BNCH");
+    const auto taskStart = Clock::now();
+    terminal.press(cics::aid::kEnter);
+    const double elapsed = seconds(taskStart);
+    if (run == 1 || elapsed < taskTime) taskTime = elapsed;
+    readFigure = terminal.line(3).substr(22, 4);
+    const std::string listed = terminal.line(3).substr(35, 4);
+    if (listed != "  16") std::fprintf(stderr, "the page lists \"%s\" records, expected 16\n", listed.c_str());
+  }
 
   const double raw = std::max(rawBrowseRate(*manager, records), rawBrowseRate(*manager, records));
   const double tested = static_cast<double>(kReadLimit) / taskTime;

@@ -101,6 +101,12 @@ TEST(ControlFileRecords, GteqWalkMeetsFieldRecordsThenServiceRecords) {
   }
   EXPECT_EQ(layouts, (std::vector<std::string>{"CUST", "MAPLAY", "ORDERS"}));
   EXPECT_EQ(key, formats::fieldRecordKey("ORDERS", 1));
+
+  // A last byte of X'FF' carries into the byte before; the highest key of all has no
+  // successor and comes back as it is, which a walk takes for its end.
+  EXPECT_EQ(formats::keyAfter("CUST\xFF"), std::string("CUSU\0", 5));
+  const std::string highest(25, '\xFF');
+  EXPECT_EQ(formats::keyAfter(highest), highest);
 }
 
 TEST(ControlFileRecords, PageLengthCodeIsElevenUnlessTwelve) {

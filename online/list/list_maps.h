@@ -7,8 +7,9 @@
 // one-character field, 71 characters of data from column 3 and a 5-digit figure from
 // column 75; 21 message; 22 status; 23 the PF line.
 //
-// The list lines and header figures carry the modified-data tag, so that they come back
-// with every key and a screen sent again without a page rebuild still shows its page.
+// The list lines, the header figures and the byte position carry the modified-data tag,
+// so that they come back with every key and a screen sent again without a page rebuild
+// still shows its page and its window.
 #pragma once
 
 #include <array>
@@ -84,7 +85,7 @@ using bms::FieldDef;
       FieldDef{"", at(3, 52), 1, '-', "-"},                                           \
       FieldDef{field::kLastItem, at(3, 54), 4, '/'},                                  \
       FieldDef{"", at(4, 1), 7, '-', "BYTE AT"},                                      \
-      FieldDef{field::kBytePosition, kBytePositionPosition, 5, ' '},                  \
+      FieldDef{field::kBytePosition, kBytePositionPosition, 5, 'A'},                  \
       FieldDef{"", at(4, 16), 2, '-', "TO"},                                          \
       FieldDef{field::kLastByte, at(4, 19), 5, '/'}, __VA_ARGS__,                     \
       RECORD_LIST_LINE(0, 5), RECORD_LIST_LINE(1, 6), RECORD_LIST_LINE(2, 7),         \

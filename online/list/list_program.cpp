@@ -87,14 +87,15 @@ void RecordList::firstDisplay(online::Conversation& c) {
 }
 
 void RecordList::resumed(online::Conversation& c) {
+  const bool nothingReceived = c.resp == Resp::MapFail;
   beginTask(c);
   put(SC::kReturnReason, 0);
   put(SC::kSavedCursorPosition, c.eib().eibcposn);
   justifyCommandLine();
-  dispatch();
+  dispatch(nothingReceived);
 }
 
-void RecordList::dispatch() {
+void RecordList::dispatch(bool nothingReceived) {
   switch (key_) {
     case aid::kPf8:
       bytePositionField();
@@ -127,6 +128,8 @@ void RecordList::dispatch() {
     case aid::kClear:
       pf3Exit();
     default:
+      // A key that sends no data (the PA keys) brought nothing of the page back.
+      if (nothingReceived) redisplayPage(hexMode(), false);
       setMessage(messages::kKeyNotDefined);
       sendList(kCommandPosition);
   }
@@ -137,6 +140,7 @@ void RecordList::dispatch() {
 void RecordList::pf3Exit() {
   setFlag(SC::kLowKeyCondition, ' ');
   setFlag(SC::kHighKeyCondition, ' ');
+  setFlag(SC::kDeletedNoticeFlag, ' ');  // a list that cannot be shown names no deletion
   queue_->remove();
   const bool toRelativeSelection = !program_.keySequenced && flag(SC::kRelativePathFlag) == 'R';
   const std::string_view target = toRelativeSelection ? kRelativeSelectionScreen : kSelectionScreen;

@@ -49,7 +49,7 @@ class RecordList final : public online::ScreenHandlers {
 
   // ---- frame, exits and the screen (list_program.cpp)
   void beginTask(online::Conversation& c);
-  void dispatch();
+  void dispatch(bool nothingReceived);
   [[noreturn]] void pf3Exit();
   [[noreturn]] void clearExit();
   [[noreturn]] void recordViewExit();
@@ -99,7 +99,8 @@ class RecordList final : public online::ScreenHandlers {
   enum class StepKind { None, CursorLine, ForwardPage, BackwardPage };
   int defaultPageAnchor(StepKind& kind);
   void toggleDisplayMode();
-  void redisplayPageInHex();
+  // The records of the page again at the current window, neither tested nor saved again.
+  void redisplayPage(bool hexMode, bool updateLongest);
   void horizontalScroll();
   int scrollStepFromCursor() const;
 

@@ -181,7 +181,11 @@ void RecordList::pageBack() {
     if (flag(SC::kEndOfFileFlag) == 'Y') return setMessage(messages::kFirstRetrievedShown);
     if (flag(SC::kEndOfFileFlag) == 'X') return setMessage(messages::kNoMoreRecords);
   }
+  // A page back stays within the saved items: a browse that has ended stays ended, so that
+  // PF8 at its last record says so instead of reading on into an empty page.
+  const char fillState = flag(SC::kFillState);
   (void)showPageFromAnchor(anchor, aid::kPf7, false, false, false);
+  setFlag(SC::kFillState, fillState);
 }
 
 // ---- display mode -----------------------------------------------------------------------
@@ -193,15 +197,14 @@ void RecordList::toggleDisplayMode() {
     (void)showPageFromAnchor(static_cast<int>(num(SC::kFirstItemOnPage)), aid::kPf2, false, false, false);
   } else {
     setFlag(SC::kListDisplayMode, 'X');
-    redisplayPageInHex();
+    redisplayPage(true, true);
   }
   setFlag(SC::kFillState, fillState);
 }
 
-// The records of the page again, at most five, as hexadecimal triples; neither tested nor
-// saved again.
-void RecordList::redisplayPageInHex() {
-  rereadPageSlots(true, 5, true);
+// In hexadecimal triples at most five of them: the first records of the page.
+void RecordList::redisplayPage(bool hex, bool updateLongest) {
+  rereadPageSlots(hex, hex ? 5 : kListLines, updateLongest);
   storeSlots();
   put(SC::kItemCountShown, num(SC::kItemsWritten));
   headerFigures(static_cast<int>(num(SC::kFirstItemOnPage)), false);

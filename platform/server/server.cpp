@@ -133,11 +133,14 @@ void Server::Impl::workerLoop() {
     const std::string termid = ready.front();
     ready.pop_front();
     Terminal& t = terminals[termid];
-    Work work = std::move(t.work.front());
-    t.work.pop_front();
-    lock.unlock();
-    runWork(termid, std::move(work));
-    lock.lock();
+    // A disconnect drops the attentions still waiting: there may be nothing left to run.
+    if (!t.work.empty()) {
+      Work work = std::move(t.work.front());
+      t.work.pop_front();
+      lock.unlock();
+      runWork(termid, std::move(work));
+      lock.lock();
+    }
     auto after = terminals.find(termid);
     if (after->second.work.empty()) {
       after->second.scheduled = false;

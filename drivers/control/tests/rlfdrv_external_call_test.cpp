@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,6 +61,10 @@ const std::string kCust3 = formats::fieldRecordKey("CUST", 3);
 const std::string kService = formats::serviceRecordKey("CUST");
 
 TEST_F(RlfdrvExternalCall, RequestsOfOneRunFormOneUnitOfWorkCommittedByTheClosingCall) {
+  // Only the server's own user may connect.
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(server_.socket()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
   auto client = startClient(server_);
   struct Step { std::string line; std::string answer; };
   const Step steps[] = {

@@ -1,5 +1,7 @@
 // The record list's first screen, its exits and the hand-over to the record view, on the
 // scripted terminal over data sets of both organisations.
+#include <filesystem>
+
 #include "list_fixture.h"
 #include "locator_queue.h"
 
@@ -155,6 +157,8 @@ TEST_F(FirstPage, UndefinedKeysAndTheExits) {
     t_.press(key);
     EXPECT_EQ(message(), "PRESSED KEY NOT DEFINED");
     EXPECT_EQ(t_.cursor(), 173);
+    EXPECT_EQ(listLine(0).substr(0, 6), "000100");  // the page stands as it was
+    EXPECT_EQ(header(4, 10, 5), "    1");
   }
   t_.press(aid::kPf3);
   const std::string back = enteredArea("RLENS1");
@@ -226,7 +230,8 @@ TEST_F(FirstPage, MissingRecordViewIsReportedAndTheListGoesOn) {
 
 TEST_F(FirstPage, FailedTransferBackEndsTheNextTask) {
   online::testing::makeAbsent(ts_.server(), "RLENS1", ts_.workDirectory());
-  enterList(keySequencedArea());
+  online::SessionCommareaCopy area = keySequencedArea();
+  enterList(area);
   t_.press(aid::kPf3);
   EXPECT_EQ(message(), "PROGRAM RLENS1 NOT AVAILABLE. PRESS ANY KEY TO EXIT");
   t_.press(aid::kEnter);
@@ -237,6 +242,44 @@ TEST_F(FirstPage, FailedTransferBackEndsTheNextTask) {
   t_.press(aid::kPf3);
   t_.clear();  // CLEAR still leaves for the menu
   EXPECT_EQ(standIns_.last()->program, "RLENS0");
+
+  // Deleting the only record that qualifies leaves no list to show: the screen tells of
+  // the failed way back, not of the deletion.
+  world_.add("EMPTYK", {"000001ONLY", "000002OTHER"});
+  area = keySequencedArea("EMPTYK");
+  setCondition(area, 1, 'C', "ONLY", 7, "EQ");
+  enterList(area);
+  pressAt(aid::kPf11, kFirstListRow);
+  pressAt(aid::kPf11, kFirstListRow);
+  EXPECT_EQ(world_.records("EMPTYK").size(), 1u);
+  EXPECT_EQ(message(), "PROGRAM RLENS1 NOT AVAILABLE. PRESS ANY KEY TO EXIT");
+}
+
+// The road through the real menu and selection screen: the reason the list gives back
+// becomes the selection screen's message, beside the inputs as they were typed.
+TEST_F(FirstPage, ReadLimitUsedUpIsToldOnTheSelectionScreen) {
+  for (std::string_view program : {"RLENS0", "RLENS1"})
+    ts_.server().defineProgram(program, std::filesystem::path(RECLENS_PROGRAM_DIR) / (std::string(program) + ".DLL"));
+  constexpr int kReadLimit = bms::at(9, 29), kString1 = bms::at(11, 34), kOperator1 = bms::at(12, 23),
+                kStart1 = bms::at(12, 48), kMessage2Row = 22;
+  auto fill = [&](int position, std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    ASSERT_TRUE(t_.typeAt(position / 80, position % 80, text)) << position;
+  };
+  t_.clear();
+  t_.type("RLNS");
+  t_.press(aid::kEnter);
+  t_.typeAt(4, 24, "CUSTK");
+  t_.press(aid::kPf1);
+  fill(kReadLimit, "3", 5);
+  fill(kString1, "NOBODY", 40);
+  fill(kOperator1, "EQ", 2);
+  fill(kStart1, "7", 5);
+  t_.press(aid::kPf1);
+  EXPECT_EQ(trimRight(t_.line(kMessage2Row).substr(1)), "NO RECORDS FOUND FOR LIMIT TO BE READ") << t_.screenText();
+  EXPECT_EQ(t_.cursor(), kReadLimit);
+  EXPECT_EQ(trimRight(t_.line(kString1 / 80).substr(kString1 % 80, 40)), "NOBODY");
+  EXPECT_EQ(queueItems(), 0);
 }
 
 TEST_F(FirstPage, RecordsLongerThanTheLengthAreShownAsFarAsRead) {

@@ -51,6 +51,21 @@ TEST_F(Navigation, Pf8PagesOnToTheEndOfTheFile) {
   }
 }
 
+TEST_F(Navigation, BrowseEndedByTheKeyConditionStaysEndedAfterPagingBack) {
+  online::SessionCommareaCopy area = keySequencedArea();
+  setCondition(area, 1, 'C', key(20), 1, "LE");
+  enterList(area);
+  t_.press(aid::kPf8, 2, 13);
+  EXPECT_EQ(items(), "  17-  20");
+  EXPECT_EQ(message(), "NO MORE RECORDS IN THE FILE TO SATISFY CONDITIONS SPECIFIED");
+  t_.press(aid::kPf7, kFirstListRow + 3, 10);  // item 20 becomes the last line
+  EXPECT_EQ(items(), "   5-  20");
+  t_.press(aid::kPf8, 2, 13);
+  EXPECT_EQ(message(), "NO MORE RECORDS IN THE FILE TO SATISFY CONDITIONS SPECIFIED");
+  EXPECT_EQ(items(), "   5-  20");
+  EXPECT_EQ(keyOn(15), key(20));
+}
+
 TEST_F(Navigation, CommandLineAmounts) {
   start();
   command("MAX", aid::kPf8);  // 16 saved: from the first, which is skipped

@@ -122,7 +122,11 @@ void PickList::redisplay() {
 void PickList::setCounter(std::string_view name, long long value) { c_.map.setText(name, counterText(value)); }
 
 void PickList::takeInput() {
-  if (c_.resp == cics::Resp::MapFail) redisplay();
+  // The PF line is not sent back by the terminal: every screen sets it again.
+  if (c_.resp == cics::Resp::MapFail)
+    redisplay();
+  else
+    showFrame();
   const std::string typed = command();
   if (nothingAbove(typed)) return;
   const std::size_t first = static_cast<std::size_t>(

@@ -62,8 +62,8 @@ class PickList {
   // The screen after a key that brought no screen data back: the page the counters name.
   void redisplay();
 
-  // What every key on a shown list starts with: the page again when the key brought no
-  // screen data back, and the command field with its leading blanks removed.
+  // What every key on a shown list starts with: the frame (the page again when the key
+  // brought no screen data back), and the command field with its leading blanks removed.
   void takeInput();
   // A key the program does not take.
   void keyNotDefined();

@@ -7,6 +7,10 @@
 
 #include "cics/task.h"
 
+namespace bms {
+struct Rendering;
+}
+
 namespace cics::detail {
 
 // The ways out of a program that are not a plain return. None derives from std::exception,
@@ -85,7 +89,8 @@ class Task final : public Api {
 
   // The map a SEND MAP or RECEIVE MAP names; nullptr when it or its mapset is not defined.
   const bms::MapDef* findMap(std::string_view mapset, std::string_view map);
-  void send(const bms::Outbound& write);
+  // A SEND's rendering to the terminal, or the condition that stopped it.
+  Resp send(const bms::Rendering& rendering);
 
   Region& region_;
   TaskSetup setup_;

@@ -5,7 +5,11 @@
 
 namespace cics::detail {
 
-void Task::send(const bms::Outbound& write) { setup_.terminal(write); }
+Resp Task::send(const bms::Rendering& rendering) {
+  if (rendering.resp != Resp::Normal) return done(rendering.resp);
+  setup_.terminal(rendering.write);
+  return done(Resp::Normal);
+}
 
 const bms::MapDef* Task::findMap(std::string_view mapset, std::string_view map) {
   const bms::MapsetDef* set = region_.findMapset(trimmedName(mapset));
@@ -15,10 +19,7 @@ const bms::MapDef* Task::findMap(std::string_view mapset, std::string_view map) 
 Resp Task::sendText(const SendTextOptions& o) {
   begin(fn::kSendText);
   if (!setup_.terminal) return done(Resp::InvReq);
-  bms::Rendering r = bms::renderText(o);
-  if (r.resp != Resp::Normal) return done(r.resp);
-  send(r.write);
-  return done(Resp::Normal);
+  return send(bms::renderText(o));
 }
 
 Resp Task::sendMap(const SendMapOptions& o) {
@@ -26,10 +27,7 @@ Resp Task::sendMap(const SendMapOptions& o) {
   if (!setup_.terminal) return done(Resp::InvReq);
   const bms::MapDef* map = findMap(o.mapset, o.map);
   if (!map) return done(Resp::InvReq);
-  bms::Rendering r = bms::renderMap(*map, o);
-  if (r.resp != Resp::Normal) return done(r.resp);
-  send(r.write);
-  return done(Resp::Normal);
+  return send(bms::renderMap(*map, o));
 }
 
 Resp Task::receiveMap(const ReceiveMapOptions& o) {

@@ -83,6 +83,8 @@ void letsTheOtherGo(cics::Api& cics) {
   showText(cics, "GO");
 }
 
+void showsGo(cics::Api& cics) { showText(cics, "GO"); }
+
 TEST(Dispatch, TasksOfDifferentTerminalsRunAtOnce) {
   Rendezvous r;
   rendezvous = &r;
@@ -105,6 +107,27 @@ TEST(Dispatch, TasksOfDifferentTerminalsRunAtOnce) {
   EXPECT_EQ(trimRight(a.line(0)), "MET");
   EXPECT_EQ(trimRight(b.line(0)), "GO");
   rendezvous = nullptr;
+}
+
+// A key pressed just before the terminal goes: its work is dropped while it waits for a
+// worker, and the worker that comes for it must find nothing to do, not crash.
+TEST(Dispatch, AttentionDroppedByADisconnectBeforeItRuns) {
+  TestServer ts;
+  Server& server = ts.server();
+  server.defineProgram("GOER", &showsGo);
+  server.defineTransaction("GO", "GOER");
+  auto device = std::make_shared<NullDevice>();
+  for (int i = 0; i < 200; ++i) {
+    const std::string id = server.connectTerminal("TQ01", device);
+    server.attention(id, {cics::aid::kEnter, 2, {{0, "GO"}}});
+    server.disconnect(id);
+  }
+  server.waitUntilIdle();
+  ScriptedTerminal t(server, "TQ01");
+  t.clear();
+  t.type("GO");
+  t.press(cics::aid::kEnter);
+  EXPECT_EQ(trimRight(t.line(0)), "GO");
 }
 
 // ---- the ways a task abends ----

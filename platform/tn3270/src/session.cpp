@@ -47,7 +47,10 @@ void Session::wake() {
 }
 
 void Session::send(const bms::Outbound& write) {
-  if (!printer_) return enqueue({false, ds::encodeWrite(write, bms::kScreenSize)});
+  if (!printer_) {
+    if (write.freekb) awaitingAnswer_ = false;
+    return enqueue({false, ds::encodeWrite(write, bms::kScreenSize)});
+  }
   std::lock_guard lock(printMutex_);
   printLines(paper_.write(write));
 }
@@ -55,7 +58,10 @@ void Session::send(const bms::Outbound& write) {
 void Session::taskStarted() {}
 
 void Session::taskEnded() {
-  if (!printer_) return;
+  if (!printer_) {
+    awaitingAnswer_ = false;  // the task is over, whether or not it freed the keyboard
+    return;
+  }
   std::lock_guard lock(printMutex_);
   printLines(paper_.finish());
   if (printedInTask_) enqueue({true, {}});
@@ -64,6 +70,7 @@ void Session::taskEnded() {
 
 void Session::attentionWithoutTask() {
   if (printer_) return;
+  awaitingAnswer_ = false;
   bms::Outbound restore;
   restore.freekb = true;
   enqueue({false, ds::encodeWrite(restore, bms::kScreenSize)});
@@ -117,7 +124,8 @@ void Session::ready() {
 void Session::record(std::string_view datastream) {
   if (printer_) return;  // a printer's replies carry nothing for the server
   const ds::Decoded decoded = ds::decodeInbound(datastream, bms::kScreenSize);
-  if (decoded.kind == ds::Decoded::Kind::Attention) owner_.attention(*this, decoded.inbound);
+  if (decoded.kind != ds::Decoded::Kind::Attention || awaitingAnswer_.exchange(true)) return;
+  owner_.attention(*this, decoded.inbound);
 }
 
 void Session::takeQueued() {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -14,23 +15,44 @@
 
 namespace tn3270::testing {
 
+namespace {
+
+// Starts a program with posix_spawn: a test process has many threads, and between a plain
+// fork and exec the child could block on a lock another thread held (the allocator's).
+pid_t spawn(std::vector<std::string> arguments, const posix_spawn_file_actions_t& actions,
+            std::vector<std::string> extraEnvironment = {}) {
+  std::vector<char*> argv;
+  for (auto& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = std::move(extraEnvironment);
+  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
+  return pid;
+}
+
+}  // namespace
+
 S3270::S3270(std::vector<std::string> extraArguments) {
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) < 0 || pipe2(out, O_CLOEXEC) < 0) throw std::runtime_error("pipe");
   std::vector<std::string> args = {"s3270", "-model", "3279-2", "-codepage", "cp037"};
   args.insert(args.end(), extraArguments.begin(), extraArguments.end());
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork");
-  if (pid_ == 0) {
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    setenv("LC_ALL", "C.UTF-8", 1);  // script text and screens in UTF-8, whatever the caller's locale
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp("s3270", argv.data());
-    _exit(127);
-  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  // Script text and screens in UTF-8, whatever the caller's locale.
+  pid_ = spawn(args, actions, {"LC_ALL=C.UTF-8"});
+  posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
   toChild_ = in[1];
@@ -102,6 +124,12 @@ bool S3270::connect(int port, const std::string& deviceName) {
 
 std::vector<std::string> S3270::screen() { return run("Ascii()").data; }
 
+std::string S3270::text(int row, int column, int length) {
+  const Reply r = run("Ascii(" + std::to_string(row) + "," + std::to_string(column) + ",1," +
+                      std::to_string(length) + ")");
+  return r.data.empty() ? std::string() : r.data.front();
+}
+
 int S3270::cursor() {
   std::istringstream fields(run("Query(Cursor)").status);
   std::string f[12];
@@ -140,24 +168,21 @@ bool S3270::pf(int n) { return key("PF(" + std::to_string(n) + ")"); }
 bool S3270::pa(int n) { return key("PA(" + std::to_string(n) + ")"); }
 
 Process::Process(std::vector<std::string> arguments, const std::string& output) {
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork");
-  if (pid_ == 0) {
-    const int out = output.empty() ? open("/dev/null", O_WRONLY)
-                                   : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = open("/dev/null", O_RDONLY);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    std::vector<char*> argv;
-    for (auto& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.empty() ? "/dev/null" : output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_ = spawn(std::move(arguments), actions);
+  posix_spawn_file_actions_destroy(&actions);
 }
 
 Process::~Process() { stop(); }
+
+void Process::interrupt() {
+  if (pid_ > 0) kill(-pid_, SIGINT);
+}
 
 bool Process::running() {
   if (pid_ <= 0) return false;

@@ -31,6 +31,7 @@ class S3270 {
   bool connect(int port, const std::string& deviceName = {});
   std::vector<std::string> screen();  // 24 lines of 80
   std::string line(int row) { return screen().at(static_cast<std::size_t>(row)); }
+  std::string text(int row, int column, int length);
   int cursor();                       // row * 80 + column
   bool connected();
 
@@ -54,8 +55,9 @@ class S3270 {
   std::string buffer_;
 };
 
-// A child process for the length of a test: ended with SIGTERM (then SIGKILL) when the
-// object goes. Its output goes to `output` when given, else nowhere.
+// A child process for the length of a test, in a process group of its own: ended with
+// SIGTERM (then SIGKILL) when the object goes. Its output goes to `output` when given,
+// else nowhere.
 class Process {
  public:
   explicit Process(std::vector<std::string> arguments, const std::string& output = {});
@@ -64,6 +66,8 @@ class Process {
   Process& operator=(const Process&) = delete;
   pid_t pid() const { return pid_; }
   bool running();
+  // Ctrl-C at the terminal: SIGINT to the process and all it started (its own group).
+  void interrupt();
   // Sends SIGTERM and waits up to `wait`; returns the exit status, or -1 if it had to be
   // killed.
   int stop(std::chrono::milliseconds wait = std::chrono::seconds(10));

@@ -207,5 +207,32 @@ TEST(ServerExecutable, ListensStopsCleanlyAndAnswersATerminal) {
   std::filesystem::remove_all(work);
 }
 
+TEST(RunCommand, StartsTheServerTellsHowToConnectAndStopsOnCtrlC) {
+  const auto dir = freshDirectory("run");
+  const auto output = dir / "output.txt";
+  Process run({"env", "RECLENS_NO_BUILD=1", "RECLENS_NO_DEMO=1", "RECLENS_BUILD=" RECLENS_BINARY_DIR,
+               "RECLENS_PORT=0",
+               RECLENS_SOURCE_DIR "/scripts/run", (dir / "work").string()},
+              output.string());
+  std::string said;
+  for (int i = 0; i < 100 && said.find("Press Ctrl-C") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    said = fileText(output);
+  }
+  const std::string connect = "c3270 -model 3279-2 -codepage cp037 127.0.0.1:";
+  const std::size_t at = said.find(connect);
+  ASSERT_NE(at, std::string::npos) << said;
+  {
+    S3270 t;
+    ASSERT_TRUE(t.connect(std::stoi(said.substr(at + connect.size()))));
+    ASSERT_TRUE(t.type("NOPE") && t.enter());
+    EXPECT_EQ(trimmed(t.line(0)), "TRANSACTION NOPE IS NOT DEFINED");
+  }
+  run.interrupt();
+  EXPECT_EQ(run.stop(), 0);
+  EXPECT_NE(fileText(dir / "work" / "server.log").find("stopping on SIGINT"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tn3270

@@ -46,7 +46,14 @@ class EchoHost : public TerminalHost {
       device = terminals_.at(id);
     }
     changed_.notify_all();
-    device->send(echo(input));
+    if (id != kSilent) device->send(echo(input));
+  }
+  // A terminal whose keys this host never answers.
+  static constexpr const char* kSilent = "MUTE";
+  int inputsOf(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(inputs_.begin(), inputs_.end(),
+                                          [&](const auto& i) { return i.first == id; }));
   }
   void disconnect(const std::string& id) override {
     {
@@ -195,6 +202,23 @@ int rawConnection(int port) {
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0) return -1;
   return s;
+}
+
+TEST_F(ListenerTest, KeysWaitForTheAnswerToTheLastOne) {
+  const int s = rawConnection(listener.port());
+  ASSERT_GE(s, 0);
+  std::string bytes = "\xFF\xFB\x28\xFF\xFA\x28\x02\x07IBM-3278-2\x01MUTE\xFF\xF0"
+                      "\xFF\xFA\x28\x03\x07\xFF\xF0";
+  for (int i = 0; i < 1000; ++i) bytes += std::string("\0\0\0\0\0\x7D\x40\x40\xFF\xEF", 10);
+  ASSERT_EQ(send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  for (int i = 0; i < 100 && host.inputsOf("MUTE") == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the rest of the flood
+  EXPECT_EQ(host.inputsOf("MUTE"), 1);
+  S3270 user;
+  ASSERT_TRUE(user.connect(listener.port(), "USER"));
+  ASSERT_TRUE(user.enter());
+  close(s);
 }
 
 TEST_F(ListenerTest, HostileClientsDisturbNoOneElse) {

@@ -123,6 +123,11 @@ void LayoutBuilder::finishEntry(const DescribedItem& item) {
       fail("item " + entry.dataName + " is longer than " + std::to_string(kMaxFigure) + " bytes");
       return;
     }
+    // Binary and packed items hold more digits than bytes.
+    if (std::max(picture.integerDigits, picture.decimalPlaces) > kMaxFigure) {
+      fail("item " + entry.dataName + " has more than " + std::to_string(kMaxFigure) + " digits");
+      return;
+    }
     entry.fieldType = picture.fieldType;
     entry.signFlag = picture.signFlag;
     entry.fieldLength = static_cast<int>(picture.fieldLength);

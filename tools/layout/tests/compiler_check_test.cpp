@@ -132,7 +132,7 @@ bool hasStoredLength(const std::string& fieldType) {
 TEST(CompilerCheck, StoredPositionsAndLengthsAreTheCompilers) {
   ASSERT_EQ(std::system("cobc --version > /dev/null 2>&1"), 0)
       << "GnuCOBOL's cobc is needed (scripts/install-deps installs gnucobol3)";
-  for (const char* fixture : {"custrec.cpy", "orders.cpy"}) {
+  for (const char* fixture : {"custrec.cpy", "orders.cpy", "nesting.cpy"}) {
     SCOPED_TRACE(fixture);
     const auto parsed = layout::parseDescription(layout::test::fixtureLines(fixture));
     ASSERT_FALSE(parsed.failure) << *parsed.failure;

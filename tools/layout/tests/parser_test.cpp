@@ -281,6 +281,10 @@ TEST(DescriptionParser, LayoutsTooLargeAreRefused) {
        "item Z would start past position 99999"},
       {"length past 99999", {"01 REC.", "   05 A PIC X(100000)."},
        "item A is longer than 99999 bytes"},
+      {"digits past 99999", {"01 REC.", "   05 P PIC 9(100000) COMP-3."},
+       "item P has more than 99999 digits"},
+      {"decimal places past 99999", {"01 REC.", "   05 B PIC V9(100000) COMP."},
+       "item B has more than 99999 digits"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

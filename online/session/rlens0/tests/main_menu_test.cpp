@@ -6,12 +6,14 @@
 #include <string>
 
 #include "online/session_commarea.h"
+#include "online/testing/handed_area.h"
 #include "online/testing/stand_in.h"
 #include "server/testing/scripted_terminal.h"
 
 namespace {
 
 using online::SessionCommarea;
+using online::testing::field;
 using server::testing::ScriptedTerminal;
 using server::testing::TestServer;
 using server::testing::trimRight;
@@ -19,9 +21,6 @@ namespace aid = cics::aid;
 
 constexpr int kMessageRow = 20;
 
-std::string field(const std::string& area, const bytes::Field& f) {
-  return area.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
-}
 
 // Comes back to the menu by XCTL, as the pick list does, with the area the test gives.
 std::mutex returnAreaMutex;

@@ -10,6 +10,7 @@
 #include "formats/control_file.h"
 #include "online/file_table.h"
 #include "online/session_commarea.h"
+#include "online/testing/handed_area.h"
 #include "online/testing/stand_in.h"
 #include "server/testing/scripted_terminal.h"
 
@@ -17,14 +18,12 @@ namespace {
 
 using files::FileType;
 using online::SessionCommarea;
+using online::testing::field;
 using server::testing::ScriptedTerminal;
 using server::testing::TestServer;
 using server::testing::trimRight;
 namespace aid = cics::aid;
 
-std::string field(const std::string& area, const bytes::Field& f) {
-  return area.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
-}
 std::string padded(std::string_view text, std::size_t width) {
   std::string s(text);
   s.resize(width, ' ');
@@ -64,14 +63,7 @@ class MenuWithFiles : public ::testing::Test {
     t_.press(key);
   }
   std::string message() const { return trimRight(t_.line(20).substr(1)); }
-  std::string enteredArea(std::string_view program) {
-    const auto last = standIns_.last();
-    EXPECT_TRUE(last) << "no program was entered";
-    if (!last) return std::string(2000, ' ');
-    EXPECT_EQ(last->program, program);
-    EXPECT_EQ(last->commarea.size(), 2000u);
-    return last->commarea;
-  }
+  std::string enteredArea(std::string_view program) { return online::testing::enteredArea(standIns_, program); }
 
   std::unique_ptr<files::FileManager> manager_;
   TestServer ts_;

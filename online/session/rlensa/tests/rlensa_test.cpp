@@ -388,6 +388,67 @@ TEST_F(PickList, Pf6StartsThePrintOfTheLayoutOnThePrinter) {
   EXPECT_EQ(printRequests.size(), 1u);
 }
 
+TEST_F(PickList, TheCursorAboveOrBelowTheLinesChoosesTheFirstOrLastEntryShown) {
+  for (int n = 1; n <= 20; ++n) storeLayout(numberedName("LAY", n), "");
+  ready();
+  // The last page, items 17 to 20 on lines 1 to 4: PF6 leaves the list as it is.
+  struct Case { int cursorLine; std::string_view printed; int brightLine; };
+  const Case cases[] = {
+      {0, "LAY17   ", 1},  // on the command line
+      {1, "LAY17   ", 1},
+      {4, "LAY20   ", 4},  // the last line shown
+      {5, "LAY20   ", 4},  // the first line below it
+      {16, "LAY20   ", 4},
+  };
+  fromMenu("", aid::kPf2);
+  pressOnLine(aid::kPf8, 0);
+  ASSERT_EQ(first(), "  17");
+  for (const Case& c : cases) {
+    {
+      std::lock_guard lock(printMutex);
+      printRequests.clear();
+    }
+    pressOnLine(aid::kPf6, c.cursorLine);
+    EXPECT_EQ(message2(), "PRINT STARTED") << c.cursorLine;
+    for (int n = 1; n <= 16; ++n) EXPECT_EQ(bright(n), n == c.brightLine) << c.cursorLine << " line " << n;
+    // Nothing rebuilt the page: title, counters and lines came back with the key.
+    EXPECT_EQ(title(), "MAPS: ");
+    EXPECT_EQ(first() + last() + total(), "  17  20  20");
+    EXPECT_EQ(firstNames(5), "LAY17 LAY18 LAY19 LAY20 ");
+    std::lock_guard lock(printMutex);
+    ASSERT_EQ(printRequests.size(), 1u) << c.cursorLine;
+    EXPECT_EQ(field(printRequests[0], SessionCommarea::kLayoutName), c.printed) << c.cursorLine;
+  }
+}
+
+TEST_F(PickList, AListQueueThatIsGoneIsReportedByItsConditionName) {
+  defineFortyFiles();
+  ready();
+  const auto dropList = [this] { (void)ts_.server().tempStorage().deleteq("RLQA" + t_.id()); };
+
+  // Locate, and a choice.
+  fromMenu("", aid::kPf1);
+  dropList();
+  command("FILE10");
+  pressOnLine(aid::kPf5, 2);
+  EXPECT_EQ(message(), "READ Q ERROR");
+  EXPECT_EQ(message2(), "QIDERR");
+  EXPECT_EQ(cursor(), (picklist::kFirstLineRow + 1) * 80 + 5);
+  pressOnLine(aid::kPf1, 3);
+  EXPECT_EQ(message2(), "QIDERR");
+  EXPECT_FALSE(standIns_.last());
+
+  // Back from the selection screen: the saved area is there, the page is not.
+  fromMenu("", aid::kPf1);
+  pressOnLine(aid::kPf1, 3);
+  (void)enteredArea("RLENS1");
+  dropList();
+  press(aid::kPf3);
+  EXPECT_EQ(message(), "READ 'RLBA' Q ERROR");
+  EXPECT_EQ(message2(), "QIDERR");
+  EXPECT_EQ(cursor(), (picklist::kFirstLineRow + 2) * 80 + 5);
+}
+
 TEST_F(PickList, KeysTheListDoesNotTakeKeepThePage) {
   defineFortyFiles();
   ready();
@@ -401,6 +462,8 @@ TEST_F(PickList, KeysTheListDoesNotTakeKeepThePage) {
                         Case{aid::kPf4, "PRESSED KEY NOT DEFINED"}}) {
     press(c.key);
     EXPECT_EQ(message(), c.message);
+    EXPECT_EQ(trimRight(screenLine(23).substr(1)),
+              "PF:  1 - PROCESS FILE          3-EXIT            5-LOCATE       7/8-DOWN/UP");
     EXPECT_EQ(cursor(), 253);
     EXPECT_EQ(first(), "  17");
     EXPECT_EQ(last(), "  32");

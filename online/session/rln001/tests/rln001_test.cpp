@@ -113,6 +113,25 @@ TEST_F(LayoutPickList, Pf1HandsTheViewsOwnAreaWithTheLayoutToTheMatchingFieldVie
   }
 }
 
+TEST_F(LayoutPickList, Pf1TakesTheFirstToTheLastLineShownOnAnyPage) {
+  for (int n = 1; n <= 20; ++n) storeLayout(picklist::testing::numberedName("LAY", n), "");
+  ready();
+  // The second page holds items 17 to 20 on lines 1 to 4.
+  struct Case { int line; std::string_view layout; };
+  for (const Case& c : {Case{1, "LAY17   "}, Case{4, "LAY20   "}}) {
+    std::string expected = enterFrom("RLENS3");
+    pressOnLine(aid::kPf8, 0);
+    ASSERT_EQ(first(), "  17");
+    pressOnLine(aid::kPf1, c.line);
+    expected.replace(static_cast<std::size_t>(SessionCommarea::kLayoutName.offset), 8, c.layout);
+    EXPECT_EQ(enteredArea("RLENS4"), expected) << c.line;
+  }
+  enterFrom("RLENS3");
+  pressOnLine(aid::kPf8, 0);
+  pressOnLine(aid::kPf1, 5);
+  EXPECT_EQ(message(), "CURSOR NOT POSITIONED AGAINST MAP NAME");
+}
+
 TEST_F(LayoutPickList, Pf3GivesTheCallerItsAreaBackAsItSavedIt) {
   storeLayouts();
   ready();
@@ -163,6 +182,8 @@ TEST_F(LayoutPickList, KeysAndCursorPlacesThatChooseNothing) {
     EXPECT_EQ(message(), c.message) << c.line;
     EXPECT_EQ(cursor(), c.cursor) << c.line;
     EXPECT_EQ(firstNames(3), "CUSTLAY ORDERLAY STOCKLAY");
+    EXPECT_EQ(trimRight(screenLine(23).substr(1)),
+              "PF:  1-MAP RECORD              3-EXIT          5-LOCATE        7/8-DOWN/UP");
   }
   EXPECT_FALSE(standIns_.last());
 }

@@ -11,6 +11,7 @@
 #include "files/file_control.h"
 #include "files/testing/file_world.h"
 #include "online/session_commarea.h"
+#include "online/testing/handed_area.h"
 #include "online/testing/stand_in.h"
 #include "selection_fields.h"
 #include "server/testing/scripted_terminal.h"
@@ -19,15 +20,13 @@ namespace {
 
 using files::FileType;
 using online::SessionCommarea;
+using online::testing::field;
 using server::testing::ScriptedTerminal;
 using server::testing::TestServer;
 using server::testing::trimRight;
 namespace aid = cics::aid;
 namespace pos = selection::position;
 
-std::string field(const std::string& area, const bytes::Field& f) {
-  return area.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
-}
 
 // What the stand-in programs below do, set by the test before the key that enters them.
 struct Script {
@@ -131,14 +130,7 @@ class SelectionScreens : public ::testing::Test {
     return trimRight(t_->line((line == 1 ? pos::kMessage1 : pos::kMessage2) / 80).substr(1));
   }
   bool bright(int position) const { return t_->attributeAt(position / 80, position % 80) == 'I'; }
-  std::string enteredArea(std::string_view program) {
-    const auto last = standIns_.last();
-    EXPECT_TRUE(last) << "no program was entered";
-    if (!last) return std::string(2000, ' ');
-    EXPECT_EQ(last->program, program);
-    EXPECT_EQ(last->commarea.size(), 2000u);
-    return last->commarea;
-  }
+  std::string enteredArea(std::string_view program) { return online::testing::enteredArea(standIns_, program); }
 
   std::unique_ptr<files::FileManager> manager_;
   TestServer ts_;
@@ -444,6 +436,19 @@ TEST_F(SelectionScreens, Pf3GoesBackWhereTheSessionCameFrom) {
   t_->press(aid::kClear);
   EXPECT_EQ(trimRight(t_->line(0)), "RLENSA ENTERED");
   EXPECT_EQ(field(enteredArea("RLENSA"), SessionCommarea::kScreenTag), "RLMAPM1 ");
+}
+
+TEST_F(SelectionScreens, TypedOnAClearScreenTheyOnlyAnswerTheirStartText) {
+  for (std::string_view transid : {"RL01", "RL0C"}) {
+    terminal();
+    t_->type(transid);
+    t_->press(aid::kEnter);
+    EXPECT_EQ(trimRight(t_->line(0)), "START 'RECLENS' FROM TRANSACTION 'RLNS'") << transid;
+    // No conversation was started: the next key finds no program waiting for it.
+    t_->press(aid::kPf5);
+    EXPECT_NE(t_->line(0).find("IS NOT DEFINED"), std::string::npos) << t_->line(0);
+  }
+  EXPECT_FALSE(standIns_.last());
 }
 
 TEST_F(SelectionScreens, AnAreaFromNowhereEndsTheTask) {

@@ -93,6 +93,11 @@ class Session : public server::TerminalDevice,
   std::size_t queuedBytes_ = 0;
   bool overflow_ = false;
 
+  // Set by an attention key until the server answers it, as a real terminal locks its
+  // keyboard: what a client sends meanwhile is dropped, so a flood of keys cannot pile up
+  // work for the server.
+  std::atomic<bool> awaitingAnswer_{false};
+
   std::atomic<bool> stopping_{false};
   std::atomic<bool> finished_{false};
 };
