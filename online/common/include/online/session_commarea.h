@@ -161,9 +161,31 @@ struct SessionCommarea {
   // Layout to show or print; "NOMAP   " = the layout pick list found no stored layout.
   static constexpr Field kLayoutName{"layoutName", 758, 8, Rep::Text};
 
+  // ---- record view: the find state (766 to 999) --------------------------------------
+  // Only the record views read or write it; it outlives the record, so the last argument
+  // can be repeated on another record of the session.
+  // The argument as hex digit characters, blank-filled: two per character of a text, the
+  // digits as typed for a hex argument.
+  static constexpr Field kFindArgument{"findArgument", 766, 128, Rep::Text};
+  static constexpr Field kFindDigitCount{"findDigitCount", 894, 3, Rep::PackedSigned};
+  // Cursor of the last PF5 that parsed or repeated an argument.
+  static constexpr Field kFindRequestCursor{"findRequestCursor", 898, 3, Rep::PackedSigned};
+  // The command line as it stood when the argument was typed: the match message quotes it.
+  static constexpr Field kFindInput{"findInput", 901, 64, Rep::Text};
+  // ' ' a new argument, or another key since the last search; 'Y' the last search stopped
+  // on a match; 'X' the last repeat found nothing.
+  static constexpr Field kFindMatchState{"findMatchState", 965, 1, Rep::Text};
+  // ' ' another key since the last search; 'Y' it matched; 'N' it reached the end.
+  static constexpr Field kFindBottomFlag{"findBottomFlag", 966, 1, Rep::Text};
+  static constexpr Field kFindHexFlag{"findHexFlag", 967, 1, Rep::Text};  // 'Y' hex digits
+  // Cursor sent with the last match, or of the last repeat that found nothing.
+  static constexpr Field kFindCursorPosition{"findCursorPosition", 968, 3, Rep::PackedSigned};
+  // RLENSE: the relative record number last read from the record locator queue, which its
+  // header shows also in a task that reads no item.
+  static constexpr Field kShownRecordNumber{"shownRecordNumber", 971, 5, Rep::Packed};
+
   // ---- regions of other subsystems ---------------------------------------------------
-  // 766 to 999: the record view's find state. 1000 to 1640: the layout programs' state, of
-  // which the session needs these two.
+  // 1000 to 1640: the layout programs' state, of which the session needs these two.
   // Response of the layout programs' last condition message, modulo 1000.
   static constexpr Field kLastResp{"lastResp", 1014, 2, Rep::Packed};
   // 'K' print the record by key, 'R' by relative record number, ' ' the layout alone.
@@ -211,7 +233,10 @@ struct SessionCommarea {
       kLongestRecordLength, kListDisplayMode,
       kPrintTerminal, kListCountText, kCallerProgram, kStartRecordNumber, kRecordItem, kRecordLength,
       kDisplayMode, kFirstByteViewed, kLastByteViewed, kSavedCursor, kUpdateState,
-      kLayoutName, kLastResp, kPrintKind,
+      kLayoutName,
+      kFindArgument, kFindDigitCount, kFindRequestCursor, kFindInput, kFindMatchState,
+      kFindBottomFlag, kFindHexFlag, kFindCursorPosition, kShownRecordNumber,
+      kLastResp, kPrintKind,
       kListSlotItem[0], kListSlotItem[1], kListSlotItem[2], kListSlotItem[3],
       kListSlotItem[4], kListSlotItem[5], kListSlotItem[6], kListSlotItem[7],
       kListSlotItem[8], kListSlotItem[9], kListSlotItem[10], kListSlotItem[11],
