@@ -184,10 +184,37 @@ struct SessionCommarea {
   // header shows also in a task that reads no item.
   static constexpr Field kShownRecordNumber{"shownRecordNumber", 971, 5, Rep::Packed};
 
-  // ---- regions of other subsystems ---------------------------------------------------
-  // 1000 to 1640: the layout programs' state, of which the session needs these two.
+  // ---- layout programs (1000 to 1640; RLENS4, RLENSF, RLENSB, RLENS5) -----------------
+  // Cursor of the last input, row * 80 + column.
+  static constexpr Field kLayoutCursor{"layoutCursor", 1000, 3, Rep::PackedSigned};
+  // ' ' values in character form, 'X' in hex form.
+  static constexpr Field kLayoutDisplayMode{"layoutDisplayMode", 1003, 1, Rep::Text};
+  // Sequence numbers of the fields on the page's first and last filled rows.
+  static constexpr Field kFirstFieldNumber{"firstFieldNumber", 1004, 5, Rep::Digits};
+  static constexpr Field kLastFieldNumber{"lastFieldNumber", 1009, 5, Rep::Digits};
   // Response of the layout programs' last condition message, modulo 1000.
   static constexpr Field kLastResp{"lastResp", 1014, 2, Rep::Packed};
+  // The field name being looked for, and how far the last PF5 got: ' ', 'B', 'X', 'Z'.
+  static constexpr Field kFindFieldName{"findFieldName", 1016, 30, Rep::Text};
+  static constexpr Field kFindState{"findState", 1046, 1, Rep::Text};
+  // 'Y': the changed rows were checked and the next ENTER writes them.
+  static constexpr Field kConfirmPending{"confirmPending", 1047, 1, Rep::Text};
+  // One entry per field row, row 1 first: a flag ('Y' typed over and not yet written), then
+  // the row's value as last sent or typed.
+  static constexpr int kFieldRows = 16;
+  static constexpr int kRowValueLength = 31;
+  static constexpr Field kRowTable{"rowTable", 1048, kFieldRows * (1 + kRowValueLength), Rep::Raw};
+  static constexpr Field rowModified(int row) {  // row from 0
+    return {"rowModified", kRowTable.offset + row * (1 + kRowValueLength), 1, Rep::Text};
+  }
+  static constexpr Field rowValue(int row) {
+    return {"rowValue", rowModified(row).offset + 1, kRowValueLength, Rep::Text};
+  }
+  // 'Y' per row whose value may not be changed: a group, key bytes, a field past the record.
+  static constexpr Field kRowProtected{"rowProtected", 1560, kFieldRows, Rep::Text};
+  static constexpr Field rowProtected(int row) {
+    return {"rowProtectedFlag", kRowProtected.offset + row, 1, Rep::Text};
+  }
   // 'K' print the record by key, 'R' by relative record number, ' ' the layout alone.
   static constexpr Field kPrintKind{"printKind", 1576, 1, Rep::Text};
 
