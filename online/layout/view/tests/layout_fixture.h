@@ -84,6 +84,7 @@ class LayoutViewTest : public ::testing::Test {
   std::string message() const;             // trimmed
   std::string condition() const;           // trimmed
   std::string header(int row, int column, int length) const;
+  // Overtypes the value from `column` to its end: the text, then blanks.
   void typeValue(int row, std::string_view text, int column = 0);
   void command(std::string_view text);
   void pressOnRow(std::uint8_t key, int row);
