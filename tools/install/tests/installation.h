@@ -23,18 +23,20 @@ struct StepRun {
 
 class Installation {
  public:
-  explicit Installation(const std::string& name)
-      : root_(fs::temp_directory_path() / ("reclens-install-" + name + "-" + std::to_string(::getpid()))) {
+  // Drive C: is a directory of the scratch installation unless driveC names another.
+  explicit Installation(const std::string& name, fs::path driveC = {})
+      : root_(fs::temp_directory_path() / ("reclens-setup-" + name + "-" + std::to_string(::getpid()))),
+        driveC_(driveC.empty() ? root_ / "c" : std::move(driveC)) {
     fs::remove_all(root_);
     fs::create_directories(setup());
-    fs::create_directories(driveC());
+    fs::create_directories(driveC_);
   }
   ~Installation() {
     std::error_code ignored;
     fs::remove_all(root_, ignored);
   }
   fs::path setup() const { return root_ / "setup"; }
-  fs::path driveC() const { return root_ / "c"; }
+  const fs::path& driveC() const { return driveC_; }
   fs::path onC(const std::string& relative) const { return driveC() / relative; }
 
   // Settings every step gets besides `environment`.
@@ -76,6 +78,7 @@ class Installation {
 
  private:
   fs::path root_;
+  fs::path driveC_;
 };
 
 }  // namespace install::testing
