@@ -66,10 +66,10 @@ std::string packedRecordNumber(std::uint32_t rrn) {
   return item;
 }
 
-ViewTest::ViewTest()
+ViewTest::ViewTest(std::initializer_list<std::string_view> standIns)
     : ts_([this] { return std::make_unique<files::TaskFiles>(*manager_); }),
       world_(ts_.workDirectory()),
-      standIns_(ts_.server(), {"RLENS2", "RLENSD", "RLENS0", "RLENSA", "RLENS4", "RLENSF"}),
+      standIns_(ts_.server(), standIns),
       t_(ts_.server(), "T001") {
   world_.define({.name = std::string(kKeyFile), .keyPosition = 3, .keyLength = 6, .maxRecordLength = 2000});
   world_.define({.name = std::string(kRelativeFile), .type = files::FileType::RelativeRecord, .maxRecordLength = 2000});
@@ -78,9 +78,10 @@ ViewTest::ViewTest()
   manager_ = std::make_unique<files::FileManager>(world_.options());
   ts_.server().defineProgram(kStarter, &starterProgram);
   ts_.server().defineTransaction(kStarterTransaction, kStarter);
-  // The layout views come back on their next key, with PF3, as the real ones do.
-  standIns_.goBack("RLENS4", "TL04", "RLENS3");
-  standIns_.goBack("RLENSF", "TL0F", "RLENSE");
+  for (std::string_view p : standIns) {
+    if (p == "RLENS4") standIns_.goBack("RLENS4", "TL04", "RLENS3");
+    if (p == "RLENSF") standIns_.goBack("RLENSF", "TL0F", "RLENSE");
+  }
 }
 
 ViewTest::~ViewTest() = default;
@@ -123,9 +124,8 @@ online::SessionCommareaCopy ViewTest::relativeArea(char listDisplayMode, char se
 
 void ViewTest::enter(const online::SessionCommareaCopy& area, const std::vector<std::string>& items, int item,
                      bool relative) {
-  // A conversation still pending (or a stand-in's text) goes with a CLEAR or two; a view's
-  // CLEAR drops the list's queue, so the queue is written after.
-  for (int i = 0; i < 3 && (i == 0 || !trimRight(t_.screenText()).empty()); ++i) t_.clear();
+  // A view's CLEAR drops the list's queue, so the queue is written after.
+  clearScreen();
   const std::string queue = "RLQ1" + t_.id();
   (void)ts_.server().tempStorage().deleteq(queue);
   for (const std::string& i : items) {
@@ -140,6 +140,22 @@ void ViewTest::enter(const online::SessionCommareaCopy& area, const std::vector<
     starter().program = relative ? "RLENSE" : "RLENS3";
     starter().area.assign(copy.bytes().begin(), copy.bytes().end());
   }
+  t_.type(kStarterTransaction);
+  t_.press(aid::kEnter);
+}
+
+// A conversation still pending (or a stand-in's text) goes with a CLEAR or two.
+void ViewTest::clearScreen() {
+  for (int i = 0; i < 3 && (i == 0 || !trimRight(t_.screenText()).empty()); ++i) t_.clear();
+}
+
+void ViewTest::enterList(const online::SessionCommareaCopy& area, bool relative) {
+  {
+    std::lock_guard lock(starter().mutex);
+    starter().program = relative ? "RLENSD" : "RLENS2";
+    starter().area.assign(area.bytes().begin(), area.bytes().end());
+  }
+  clearScreen();
   t_.type(kStarterTransaction);
   t_.press(aid::kEnter);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,10 @@ struct Entry {
 
 class ViewTest : public ::testing::Test {
  protected:
-  ViewTest();
+  // The programs that stand in for the ones the view transfers to; the layout views among
+  // them come back on their next key, with PF3, as the real ones do.
+  explicit ViewTest(std::initializer_list<std::string_view> standIns = {"RLENS2", "RLENSD", "RLENS0", "RLENSA",
+                                                                        "RLENS4", "RLENSF"});
   ~ViewTest() override;
 
   // CUSTK: key-sequenced, key 6 bytes at position 3, records up to 2000 bytes.
@@ -65,6 +69,9 @@ class ViewTest : public ::testing::Test {
   // the list's PF1, on item `item` with `area`.
   void enter(const online::SessionCommareaCopy& area, const std::vector<std::string>& items, int item = 1,
              bool relative = false);
+  void clearScreen();
+  // The real record list entered by XCTL, as its selection screen does, with `area`.
+  void enterList(const online::SessionCommareaCopy& area, bool relative);
   // One record of CUSTK (its key at position 3) / of CUSTR (at `rrn`), entered.
   void enterKeySequenced(std::string_view record, char listDisplayMode = ' ');
   void enterRelative(std::uint32_t rrn, std::string_view record, char listDisplayMode = ' ');
