@@ -276,8 +276,10 @@ TEST_F(Display, ARecordThatIsGoneShowsItsConditionAndKeepsTheConversation) {
   t_.press(aid::kPf3);
   EXPECT_EQ(numberIn(entered("RLENS2").area, SessionCommarea::kReturnReason), 13);
 
-  enter(relativeArea(), {packedRecordNumber(5)}, 2, true);  // an item beyond the queue
-  EXPECT_EQ(condition(), "ITEMERR");
+  for (int item : {2, 0}) {  // beyond the queue; no item at all
+    enter(relativeArea(), {packedRecordNumber(5)}, item, true);
+    EXPECT_EQ(condition(), "ITEMERR") << item;
+  }
 }
 
 TEST_F(Display, AShortenedRecordShowsWhatIsLeftOfIt) {

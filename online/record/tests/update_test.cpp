@@ -72,6 +72,23 @@ TEST_F(Update, OnlyThePagesBytesAreTakenFromTheScreen) {
   }
 }
 
+TEST_F(Update, ANewRecordStartsWithoutAPendingConfirmation) {
+  for (bool relative : {false, true}) {
+    const std::string record = keyed(100);
+    online::SessionCommareaCopy area = relative ? relativeArea() : keySequencedArea();
+    area.setFlag(SessionCommarea::kUpdateState, 'U');  // left over in the area of an earlier record
+    if (relative)
+      world_.addAt(kRelativeFile, 4, record);
+    else
+      world_.add(kKeyFile, {record});
+    enter(area, {relative ? packedRecordNumber(4) : std::string(kKey)}, 1, relative);
+    typeOnLine(1, 0, "Q");
+    pressEnter();
+    EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+    EXPECT_EQ(stored(relative), record);
+  }
+}
+
 TEST_F(Update, AnotherKeyBetweenTheEntersCancelsTheConfirmation) {
   const std::string record = keyed(100);
   enterKeySequenced(record);
