@@ -18,13 +18,6 @@ void relativeLayoutView(cics::Api& cics) {
 
 class LayoutSwitch : public ViewTest {
  protected:
-  static std::string keyed(int length) { return sampleRecord("AB000010", length); }
-  void enterEither(bool relative, std::string_view record, char mode = ' ') {
-    if (relative)
-      enterRelative(4, record, mode);
-    else
-      enterKeySequenced(record, mode);
-  }
   // Page 257 in hex form, the cursor left on row 9.
   void leaveAPage(bool relative, const std::string& record) {
     enterEither(relative, record, 'X');

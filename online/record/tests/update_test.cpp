@@ -11,13 +11,6 @@ constexpr std::string_view kKey = "000010";  // at position 3
 
 class Update : public ViewTest {
  protected:
-  static std::string keyed(int length) { return sampleRecord("AB000010", length); }
-  void enterEither(bool relative, std::string_view record, char mode = ' ') {
-    if (relative)
-      enterRelative(4, record, mode);
-    else
-      enterKeySequenced(record, mode);
-  }
   std::string stored(bool relative) {
     return (relative ? storedRelative(4) : storedKeySequenced(kKey)).value_or("(gone)");
   }
