@@ -82,6 +82,15 @@ TEST_F(ServerSteps, TheServerCheckStopsTheInstallationOnlyWhenNoServerAnswers) {
                                 "     *  Installation terminated"}));
   EXPECT_EQ(down.returnCode, 256 - 3);
   EXPECT_EQ(setup_.text("RLCMD3.CMD"), Lines{"ECHO      *  Unable to continue"});
+
+  // A server that refuses the call is one in error.
+  std::vector<std::string> refused = server_.toolEnvironment();
+  refused.push_back("RECLENS_ECI_PASSWORD=WRONG");
+  setup_.write("RLCMD3.CMD", "@ECHO OFF\r\n");
+  auto inError = setup_.run("RLCH4", {}, refused);
+  EXPECT_EQ(inError.output, (Lines{"CICS in error. Bring CICS down then up, start installation again",
+                                   "     *  Installation terminated"}));
+  EXPECT_EQ(setup_.text("RLCMD3.CMD"), Lines{"ECHO      *  Unable to continue"});
 }
 
 TEST_F(ServerSteps, TheLoadDeletesAndWritesEachRecordAndCommitsTheRunAtItsClose) {
@@ -156,6 +165,9 @@ TEST_F(ServerSteps, AnEmptyLoadMakesOnlyTheClosingCallAndAFailedCallEndsTheRun) 
   EXPECT_EQ(down.output, Lines{"ABEND-CODE=    ;ERROR-ID=-03;"});
   EXPECT_EQ(down.returnCode, 256 - 3);
 
+  fs::remove(setup_.setup() / "RLLOGFL.CBL");
+  fs::create_directory(setup_.setup() / "RLLOGFL.CBL");
+  EXPECT_EQ(setup_.run("RLCH7", {}, server_.toolEnvironment()).output, Lines{"OPEN OUT-STATUS=30;"});
   fs::remove(setup_.setup() / "RLRDOFL.CBL");
   EXPECT_EQ(setup_.run("RLCH7", {}, server_.toolEnvironment()).output, Lines{"OPEN IN-STATUS=35;"});
 }
