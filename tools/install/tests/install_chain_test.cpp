@@ -14,6 +14,7 @@
 
 namespace {
 
+using install::loadRecord;
 using install::testing::Installation;
 using Lines = std::vector<std::string>;
 using L = install::ResourceLoadRecord;
@@ -26,17 +27,6 @@ std::vector<std::string> serverDown(const control::testing::ControlFileServer& s
   std::vector<std::string> settings = server.toolEnvironment();
   settings.push_back("RECLENS_ECI_SOCKET=" + (server.workDirectory() / "no-server.sock").string());
   return settings;
-}
-
-std::string loadRecord(const std::string& target, const std::string& key, const std::string& data, int keyLength) {
-  std::string record(L::kLength, ' ');
-  const bytes::Area area(record);
-  area.setText(L::kTargetFile, target);
-  area.setText(L::kRecordKey, key);
-  area.setNumber(L::kRecordLength, static_cast<std::int64_t>(data.size()));
-  area.setNumber(L::kKeyLength, keyLength);
-  area.setText(L::kRecordData, data);
-  return record;
 }
 
 std::string loadFile(const Lines& records) {
@@ -196,9 +186,8 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
   setup.write("RLLOGO.CMD", "@ECHO OFF\r\nECHO RECLENS INSTALLATION\r\n");
   const std::string key = formats::fieldRecordKey("CUST", 1);
   const std::string record = install::fitted(key + "01 CUSTOMER-RECORD", 150);
-  files::DataSet::create(medium / "RLFILE.VSM");
+  EXPECT_EQ(setup.run("rlmedium", {}, {}, {medium.string()}).returnCode, 0);
   files::DataSet(medium / "RLFILE.VSM").put(key, record);
-  setup.write("RLRDOFL.CBL", loadFile({definitionRecord(control::controlFileDefinition())}));
 
   EXPECT_EQ(setup.run("RLCMD1").returnCode, 0);
   auto dialog = setup.run("rlcmd", {"c:\\rl\\dll", "c:\\rl\\data"}, {}, {"RLCMD2"});
