@@ -82,10 +82,10 @@ std::string packedRecordNumber(std::uint32_t rrn) {
 
 std::string trimmed(std::string text) { return trimRight(text); }
 
-LayoutViewTest::LayoutViewTest()
+LayoutViewTest::LayoutViewTest(std::initializer_list<std::string_view> standIns)
     : ts_([this] { return std::make_unique<files::TaskFiles>(*manager_); }),
       world_(ts_.workDirectory()),
-      standIns_(ts_.server(), {"RLENS3", "RLENSE", "RLENS0", "RLENSA"}),
+      standIns_(ts_.server(), standIns),
       t_(ts_.server(), "T001") {
   world_.define({.name = std::string(kKeyFile), .keyPosition = 3, .keyLength = 6, .maxRecordLength = 2000});
   world_.define({.name = std::string(kRelativeFile), .type = files::FileType::RelativeRecord, .maxRecordLength = 2000});

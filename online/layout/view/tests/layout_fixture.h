@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +50,9 @@ struct FieldSpec {
 
 class LayoutViewTest : public ::testing::Test {
  protected:
-  LayoutViewTest();
+  // The programs the view goes to stand in, unless the test runs them for real.
+  explicit LayoutViewTest(std::initializer_list<std::string_view> standIns = {"RLENS3", "RLENSE", "RLENS0",
+                                                                               "RLENSA"});
   ~LayoutViewTest() override;
 
   // CUSTK: key-sequenced, key 6 bytes at position 3, records up to 2000 bytes.
