@@ -2,10 +2,10 @@
 // LIBPATH and makes every request of its run in one unit of work. The tests drive it
 // through standard input, one request a line:
 //
-//   COMMAND|recordId|flags|recordLength|keyLength|record
+//   COMMAND|recordId|flags|recordLength|keyLength|record[|fileName]
 //
 // flags are five characters: genericFlag, comparison, accessType, updateFlag, deleteByKey;
-// an empty recordLength or keyLength leaves the blanks a cleared area holds. "CLOSE" makes
+// an empty recordLength or keyLength leaves the blanks a cleared area holds, and so does an absent fileName. "CLOSE" makes
 // the closing call and ends the run. Each call answers one line:
 //
 //   rc=<return code> abend=<code> code=<returnCode> len=<recordLength> id=<recordId>
@@ -57,6 +57,7 @@ void fillRequest(std::vector<char>& commarea, const std::vector<std::string>& pa
   if (!part(3).empty()) area.setNumber(D::kRecordLength, std::stoi(part(3)));
   if (!part(4).empty()) area.setNumber(D::kKeyLength, std::stoi(part(4)));
   area.setText(D::recordArea(D::kControlLength), part(5));
+  area.setText(D::kFileName, part(6));
 }
 
 bool readsARecord(std::string_view command) {

@@ -30,6 +30,8 @@ TEST(Areas, SessionFieldsWhereTheOtherProgramsLookForThem) {
       {SessionCommarea::kPrintTerminal, 688, 8},   {SessionCommarea::kCallerProgram, 701, 8},
       {SessionCommarea::kStartRecordNumber, 709, 5}, {SessionCommarea::kRecordItem, 741, 3},
       {SessionCommarea::kLayoutName, 758, 8},
+      {SessionCommarea::kFindArgument, 766, 128},  {SessionCommarea::kFindInput, 901, 64},
+      {SessionCommarea::kFindMatchState, 965, 1},  {SessionCommarea::kFindCursorPosition, 968, 3},
       {SessionCommarea::kLastResp, 1014, 2},       {SessionCommarea::kPrintKind, 1576, 1},
       {SessionCommarea::kSelectionText[2], 1960, 40},
   };

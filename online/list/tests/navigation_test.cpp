@@ -146,6 +146,7 @@ TEST_F(Navigation, CommandsRefusedWithTheLineBright) {
 }
 
 TEST_F(Navigation, Pf2SwitchesToHexTriplesAndBack) {
+  for (std::string_view view : {"RLENS3", "RLENSE"}) online::testing::makeAbsent(ts_.server(), view, ts_.workDirectory());
   for (bool relative : {false, true}) {
     start(relative);
     t_.press(aid::kPf2);

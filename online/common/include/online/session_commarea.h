@@ -161,13 +161,65 @@ struct SessionCommarea {
   // Layout to show or print; "NOMAP   " = the layout pick list found no stored layout.
   static constexpr Field kLayoutName{"layoutName", 758, 8, Rep::Text};
 
+  // ---- record view: the find state (766 to 999) --------------------------------------
+  // Only the record views read or write it; it outlives the record, so the last argument
+  // can be repeated on another record of the session.
+  // The argument as hex digit characters, blank-filled: two per character of a text, the
+  // digits as typed for a hex argument.
+  static constexpr Field kFindArgument{"findArgument", 766, 128, Rep::Text};
+  static constexpr Field kFindDigitCount{"findDigitCount", 894, 3, Rep::PackedSigned};
+  // Cursor of the last PF5 that parsed or repeated an argument.
+  static constexpr Field kFindRequestCursor{"findRequestCursor", 898, 3, Rep::PackedSigned};
+  // The command line as it stood when the argument was typed: the match message quotes it.
+  static constexpr Field kFindInput{"findInput", 901, 64, Rep::Text};
+  // ' ' a new argument, or another key since the last search; 'Y' the last search stopped
+  // on a match; 'X' the last repeat found nothing.
+  static constexpr Field kFindMatchState{"findMatchState", 965, 1, Rep::Text};
+  // ' ' another key since the last search; 'Y' it matched; 'N' it reached the end.
+  static constexpr Field kFindBottomFlag{"findBottomFlag", 966, 1, Rep::Text};
+  static constexpr Field kFindHexFlag{"findHexFlag", 967, 1, Rep::Text};  // 'Y' hex digits
+  // Cursor sent with the last match, or of the last repeat that found nothing.
+  static constexpr Field kFindCursorPosition{"findCursorPosition", 968, 3, Rep::PackedSigned};
+  // RLENSE: the relative record number last read from the record locator queue, which its
+  // header shows also in a task that reads no item.
+  static constexpr Field kShownRecordNumber{"shownRecordNumber", 971, 5, Rep::Packed};
+
   // ---- regions of other subsystems ---------------------------------------------------
-  // 766 to 999: the record view's find state. 1000 to 1640: the layout programs' state, of
-  // which the session needs these two.
+  // 1000 to 1640: the layout programs' state.
+  // Cursor of the last input, set at every resumed entry. RLENS4, RLENSF, RLENSB.
+  static constexpr Field kLayoutCursor{"layoutCursor", 1000, 3, Rep::PackedSigned};
+  // The field records shown first and last on the page. RLENS4, RLENSF, RLENSB.
+  static constexpr Field kFirstFieldNumber{"firstFieldNumber", 1004, 5, Rep::Digits};
+  static constexpr Field kLastFieldNumber{"lastFieldNumber", 1009, 5, Rep::Digits};
   // Response of the layout programs' last condition message, modulo 1000.
   static constexpr Field kLastResp{"lastResp", 1014, 2, Rep::Packed};
+  // The field name of the current find and its state between two PF5 presses.
+  static constexpr Field kFindFieldName{"findFieldName", 1016, 30, Rep::Text};
+  static constexpr Field kFindState{"findState", 1046, 1, Rep::Text};
   // 'K' print the record by key, 'R' by relative record number, ' ' the layout alone.
   static constexpr Field kPrintKind{"printKind", 1576, 1, Rep::Text};
+  // RLENSB: what each of its 16 detail lines shows: the line number ("01" to "16") and the
+  // sequence number of its field record; "00" and 0 for a line that shows nothing. A
+  // REDEFINES line and the field line after it carry the same field.
+  static constexpr int kDetailLines = 16;
+  static constexpr Field kLineNumber[kDetailLines] = {
+      {"lineNumber1", 1577, 2, Rep::Digits},  {"lineNumber2", 1581, 2, Rep::Digits},
+      {"lineNumber3", 1585, 2, Rep::Digits},  {"lineNumber4", 1589, 2, Rep::Digits},
+      {"lineNumber5", 1593, 2, Rep::Digits},  {"lineNumber6", 1597, 2, Rep::Digits},
+      {"lineNumber7", 1601, 2, Rep::Digits},  {"lineNumber8", 1605, 2, Rep::Digits},
+      {"lineNumber9", 1609, 2, Rep::Digits},  {"lineNumber10", 1613, 2, Rep::Digits},
+      {"lineNumber11", 1617, 2, Rep::Digits}, {"lineNumber12", 1621, 2, Rep::Digits},
+      {"lineNumber13", 1625, 2, Rep::Digits}, {"lineNumber14", 1629, 2, Rep::Digits},
+      {"lineNumber15", 1633, 2, Rep::Digits}, {"lineNumber16", 1637, 2, Rep::Digits}};
+  static constexpr Field kLineField[kDetailLines] = {
+      {"lineField1", 1579, 2, Rep::BigEndianU},  {"lineField2", 1583, 2, Rep::BigEndianU},
+      {"lineField3", 1587, 2, Rep::BigEndianU},  {"lineField4", 1591, 2, Rep::BigEndianU},
+      {"lineField5", 1595, 2, Rep::BigEndianU},  {"lineField6", 1599, 2, Rep::BigEndianU},
+      {"lineField7", 1603, 2, Rep::BigEndianU},  {"lineField8", 1607, 2, Rep::BigEndianU},
+      {"lineField9", 1611, 2, Rep::BigEndianU},  {"lineField10", 1615, 2, Rep::BigEndianU},
+      {"lineField11", 1619, 2, Rep::BigEndianU}, {"lineField12", 1623, 2, Rep::BigEndianU},
+      {"lineField13", 1627, 2, Rep::BigEndianU}, {"lineField14", 1631, 2, Rep::BigEndianU},
+      {"lineField15", 1635, 2, Rep::BigEndianU}, {"lineField16", 1639, 2, Rep::BigEndianU}};
 
   // ---- record list: the queue item shown on each list slot (1641 to 1688) -------------
   // A line in character mode, a triple in hexadecimal mode; 0 for an empty slot. Rebuilt
@@ -211,7 +263,15 @@ struct SessionCommarea {
       kLongestRecordLength, kListDisplayMode,
       kPrintTerminal, kListCountText, kCallerProgram, kStartRecordNumber, kRecordItem, kRecordLength,
       kDisplayMode, kFirstByteViewed, kLastByteViewed, kSavedCursor, kUpdateState,
-      kLayoutName, kLastResp, kPrintKind,
+      kLayoutName,
+      kFindArgument, kFindDigitCount, kFindRequestCursor, kFindInput, kFindMatchState,
+      kFindBottomFlag, kFindHexFlag, kFindCursorPosition, kShownRecordNumber,
+      kLayoutCursor, kFirstFieldNumber, kLastFieldNumber, kLastResp, kFindFieldName, kFindState,
+      kPrintKind,
+      kLineNumber[0], kLineField[0], kLineNumber[1], kLineField[1], kLineNumber[2], kLineField[2], kLineNumber[3], kLineField[3],
+      kLineNumber[4], kLineField[4], kLineNumber[5], kLineField[5], kLineNumber[6], kLineField[6], kLineNumber[7], kLineField[7],
+      kLineNumber[8], kLineField[8], kLineNumber[9], kLineField[9], kLineNumber[10], kLineField[10], kLineNumber[11], kLineField[11],
+      kLineNumber[12], kLineField[12], kLineNumber[13], kLineField[13], kLineNumber[14], kLineField[14], kLineNumber[15], kLineField[15],
       kListSlotItem[0], kListSlotItem[1], kListSlotItem[2], kListSlotItem[3],
       kListSlotItem[4], kListSlotItem[5], kListSlotItem[6], kListSlotItem[7],
       kListSlotItem[8], kListSlotItem[9], kListSlotItem[10], kListSlotItem[11],

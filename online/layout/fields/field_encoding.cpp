@@ -1,0 +1,67 @@
+#include "layout/field_encoding.h"
+
+#include <array>
+
+namespace layout {
+
+namespace {
+
+constexpr int kNumberDigits = 18;
+constexpr int kPackedWidth = 10;
+constexpr int kBinaryWidth = 8;
+constexpr char kNegativeZone = 0x40;
+
+std::string eighteenDigits(std::uint64_t magnitude) {
+  std::string digits(kNumberDigits, '0');
+  for (int i = kNumberDigits - 1; i >= 0 && magnitude > 0; --i, magnitude /= 10)
+    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + magnitude % 10);
+  return digits;
+}
+
+// The last `length` characters of `text`, led by `pad` when it is shorter.
+std::string lastOf(const std::string& text, int length, char pad) {
+  const auto n = static_cast<std::size_t>(length);
+  if (n <= text.size()) return text.substr(text.size() - n);
+  return std::string(n - text.size(), pad) + text;
+}
+
+std::string zoned(const FieldShape& field, std::uint64_t magnitude, bool negative) {
+  std::string digits = lastOf(eighteenDigits(magnitude), field.length, '0');
+  if (negative && !digits.empty()) digits.back() = static_cast<char>(digits.back() + kNegativeZone);
+  return digits;
+}
+
+std::string packed(const FieldShape& field, std::uint64_t magnitude, bool negative) {
+  // 19 digit half-bytes and the sign, as ten bytes.
+  const std::string digits = '0' + eighteenDigits(magnitude);
+  const int sign = !field.isSigned ? 0xF : negative ? 0xD : 0xC;
+  std::string area(kPackedWidth, '\0');
+  for (int half = 0; half < kPackedWidth * 2; ++half) {
+    const int value = half < kPackedWidth * 2 - 1 ? digits[static_cast<std::size_t>(half)] - '0' : sign;
+    auto& byte = area[static_cast<std::size_t>(half / 2)];
+    byte = static_cast<char>(half % 2 == 0 ? value << 4 : (static_cast<unsigned char>(byte) | value));
+  }
+  return lastOf(area, field.length, '\0');
+}
+
+std::string binary(const FieldShape& field, std::uint64_t magnitude, bool negative) {
+  const std::uint64_t value = negative ? ~magnitude + 1 : magnitude;
+  std::string bytesOut(static_cast<std::size_t>(field.length), '\0');
+  for (int i = field.length - 1, shift = 0; i >= 0; --i, shift += 8)
+    bytesOut[static_cast<std::size_t>(i)] = static_cast<char>((value >> shift) & 0xFF);
+  return bytesOut;
+}
+
+}  // namespace
+
+std::optional<std::string> encodeNumber(const FieldShape& field, std::uint64_t magnitude,
+                                        bool negative) {
+  negative = negative && field.isSigned && magnitude != 0;
+  if (field.length < 0) return std::nullopt;
+  if (field.type == "ZN") return zoned(field, magnitude, negative);
+  if (field.type == "PD") return packed(field, magnitude, negative);
+  if (field.type == "BI" && field.length <= kBinaryWidth) return binary(field, magnitude, negative);
+  return std::nullopt;
+}
+
+}  // namespace layout
