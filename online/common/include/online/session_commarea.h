@@ -184,10 +184,11 @@ struct SessionCommarea {
   // header shows also in a task that reads no item.
   static constexpr Field kShownRecordNumber{"shownRecordNumber", 971, 5, Rep::Packed};
 
-  // ---- regions of other subsystems ---------------------------------------------------
-  // 1000 to 1640: the layout programs' state.
+  // ---- layout programs (1000 to 1640; RLENS4, RLENSF, RLENSB, RLENS5) -----------------
   // Cursor of the last input, set at every resumed entry. RLENS4, RLENSF, RLENSB.
   static constexpr Field kLayoutCursor{"layoutCursor", 1000, 3, Rep::PackedSigned};
+  // ' ' values in character form, 'X' in hex form. RLENS4, RLENSF.
+  static constexpr Field kLayoutDisplayMode{"layoutDisplayMode", 1003, 1, Rep::Text};
   // The field records shown first and last on the page. RLENS4, RLENSF, RLENSB.
   static constexpr Field kFirstFieldNumber{"firstFieldNumber", 1004, 5, Rep::Digits};
   static constexpr Field kLastFieldNumber{"lastFieldNumber", 1009, 5, Rep::Digits};
@@ -196,6 +197,24 @@ struct SessionCommarea {
   // The field name of the current find and its state between two PF5 presses.
   static constexpr Field kFindFieldName{"findFieldName", 1016, 30, Rep::Text};
   static constexpr Field kFindState{"findState", 1046, 1, Rep::Text};
+  // 'Y': the changed rows were checked and the next ENTER writes them.
+  static constexpr Field kConfirmPending{"confirmPending", 1047, 1, Rep::Text};
+  // One entry per field row, row 1 first: a flag ('Y' typed over and not yet written), then
+  // the row's value as last sent or typed.
+  static constexpr int kFieldRows = 16;
+  static constexpr int kRowValueLength = 31;
+  static constexpr Field kRowTable{"rowTable", 1048, kFieldRows * (1 + kRowValueLength), Rep::Raw};
+  static constexpr Field rowModified(int row) {  // row from 0
+    return {"rowModified", kRowTable.offset + row * (1 + kRowValueLength), 1, Rep::Text};
+  }
+  static constexpr Field rowValue(int row) {
+    return {"rowValue", rowModified(row).offset + 1, kRowValueLength, Rep::Text};
+  }
+  // 'Y' per row whose value may not be changed: a group, key bytes, a field past the record.
+  static constexpr Field kRowProtected{"rowProtected", 1560, kFieldRows, Rep::Text};
+  static constexpr Field rowProtected(int row) {
+    return {"rowProtectedFlag", kRowProtected.offset + row, 1, Rep::Text};
+  }
   // 'K' print the record by key, 'R' by relative record number, ' ' the layout alone.
   static constexpr Field kPrintKind{"printKind", 1576, 1, Rep::Text};
   // RLENSB: what each of its 16 detail lines shows: the line number ("01" to "16") and the
@@ -266,8 +285,8 @@ struct SessionCommarea {
       kLayoutName,
       kFindArgument, kFindDigitCount, kFindRequestCursor, kFindInput, kFindMatchState,
       kFindBottomFlag, kFindHexFlag, kFindCursorPosition, kShownRecordNumber,
-      kLayoutCursor, kFirstFieldNumber, kLastFieldNumber, kLastResp, kFindFieldName, kFindState,
-      kPrintKind,
+      kLayoutCursor, kLayoutDisplayMode, kFirstFieldNumber, kLastFieldNumber, kLastResp,
+      kFindFieldName, kFindState, kConfirmPending, kRowTable, kRowProtected, kPrintKind,
       kLineNumber[0], kLineField[0], kLineNumber[1], kLineField[1], kLineNumber[2], kLineField[2], kLineNumber[3], kLineField[3],
       kLineNumber[4], kLineField[4], kLineNumber[5], kLineField[5], kLineNumber[6], kLineField[6], kLineNumber[7], kLineField[7],
       kLineNumber[8], kLineField[8], kLineNumber[9], kLineField[9], kLineNumber[10], kLineField[10], kLineNumber[11], kLineField[11],

@@ -1,0 +1,42 @@
+// Everything the layout record views say on their message line, and the PF line.
+#pragma once
+
+#include <string_view>
+
+namespace layoutview::messages {
+
+inline constexpr std::string_view kPfLine =
+    "PF:  ENTER-UPDATE   2-HEX/CHAR   3-EXIT   5-FIND   6-PRINT   7/8-UP/DOWN";
+
+inline constexpr std::string_view kPrintNotAvailable = "PRINT NOT AVAILABLE";
+inline constexpr std::string_view kPrintStarted = "PRINT STARTED";
+inline constexpr std::string_view kRlenseNotAvailable = "PROGRAM RLENSE NOT AVAILABLE. PRESS ANY KEY TO EXIT";
+// Also when the CLEAR went to the pick list.
+inline constexpr std::string_view kClearTargetNotAvailable = "PROGRAM RLENS0 NOT AVAILABLE";
+
+// Paging.
+inline constexpr std::string_view kLastFieldShown = "LAST FIELD OF THE MAP SHOWN";
+inline constexpr std::string_view kBeginningShown = "BEGINNING OF THE MAP SHOWN";
+inline constexpr std::string_view kEndShown = "END OF THE MAP SHOWN";
+inline constexpr std::string_view kNoServiceRecord = "SERVICE RECORD NOT FOUND. RUN 'LAYGEN'";
+
+// Find by field name.
+inline constexpr std::string_view kEnterFieldName = "ENTER FIELD NAME TO FIND";
+inline constexpr std::string_view kEndsWithHyphen = "FIELD NAME CAN NOT END WITH HYPHEN";
+inline constexpr std::string_view kTwoHyphens = "AT LEAST TWO HYPHENS IN A ROW";
+inline constexpr std::string_view kInvalidNameCharacter = "INVALID CHARACTER IN THE FIELD NAME";
+inline constexpr std::string_view kSearchAfterLastField = "SEARCH REQUESTED AFTER LAST FIELD OF THE MAP";
+inline constexpr std::string_view kEndOfDataNotFound =
+    "END OF DATA REACHED. FIELD NOT FOUND.  PF5 SEARCH FROM THE VERY BEGINNING";
+inline constexpr std::string_view kFieldNotFound = "FIELD NOT FOUND";
+
+// Update.
+inline constexpr std::string_view kNotModified = "DATA HAS NOT BEEN MODIFIED";
+inline constexpr std::string_view kConfirmUpdate = "PRESS ENTER TO CONFIRM UPDATE";
+inline constexpr std::string_view kRecordUpdated = "RECORD UPDATED";
+inline constexpr std::string_view kFieldSpaces = " FIELD SPACES";
+inline constexpr std::string_view kInvalidFormat = "INVALID FORMAT";
+inline constexpr std::string_view kUnsignedField = "UNSIGNED FIELD. REMOVE '-'";
+inline constexpr std::string_view kInvalidHex = "INVALID HEX SYMBOL AT CURSOR POSITION";
+
+}  // namespace layoutview::messages

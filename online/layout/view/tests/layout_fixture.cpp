@@ -1,0 +1,244 @@
+#include "layout_fixture.h"
+
+#include <mutex>
+
+#include "cics/api.h"
+#include "files/data_set.h"
+#include "formats/control_file.h"
+
+namespace layoutview::testing {
+namespace {
+
+using server::testing::trimRight;
+using Record = formats::LayoutFieldRecord;
+
+constexpr std::string_view kStarterTransaction = "LTST";
+constexpr std::string_view kStarter = "LSTARTER";
+
+struct StarterState {
+  std::mutex mutex;
+  std::string program;
+  std::string area;
+  std::uint8_t key = 0;
+  std::vector<std::string> printRequests;
+};
+StarterState& starter() {
+  static StarterState s;
+  return s;
+}
+
+void starterProgram(cics::Api& cics) {
+  std::string program, area;
+  {
+    std::lock_guard lock(starter().mutex);
+    program = starter().program;
+    area = starter().area;
+    cics.eib().eibaid = starter().key;
+  }
+  (void)cics.xctl({.program = program, .commarea = area, .length = static_cast<int>(area.size())});
+  cics.abend("LSTX");
+}
+
+// The print program: answers the probe at once; started, it keeps the request.
+void printProgram(cics::Api& cics) {
+  if (cics.eib().eibcalen == SessionCommarea::kPrintProbeLength) cics.returnTo({});
+  std::string request(SessionCommarea::kLength, '\0');
+  int length = SessionCommarea::kLength;
+  if (cics.retrieve({.into = request, .length = &length}) == cics::Resp::Normal) {
+    std::lock_guard lock(starter().mutex);
+    starter().printRequests.push_back(request.substr(0, static_cast<std::size_t>(length)));
+  }
+  cics.returnTo({});
+}
+
+std::string fieldRecord(std::string_view layout, int sequenceNumber, const FieldSpec& f) {
+  std::string record = formats::clearedLayoutRecord();
+  const bytes::Area area(record);
+  area.setText(Record::kKey, formats::fieldRecordKey(layout, sequenceNumber));
+  area.setText(Record::kLevelNumber, f.level);
+  area.setText(Record::kDataName, f.name);
+  area.setText(Record::kSignFlag, f.sign);
+  area.setNumber(Record::kOccurrenceNumber, f.occurrence);
+  area.setText(Record::kFieldType, f.type);
+  area.setNumber(Record::kFieldLength, f.length);
+  area.setNumber(Record::kStartPosition, f.start);
+  area.setNumber(Record::kDecimalPlaces, f.decimals);
+  area.setNumber(Record::kIntegerDigits, f.integers);
+  area.setNumber(Record::kNameLength, static_cast<int>(f.name.size()));
+  return record;
+}
+
+}  // namespace
+
+std::string fieldOf(const std::string& area, const bytes::Field& f) {
+  return area.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
+}
+
+std::string packedRecordNumber(std::uint32_t rrn) {
+  std::string item(5, '\0');
+  bytes::Area(item).setNumber({"rrn", 0, 5, bytes::Rep::Packed}, rrn);
+  return item;
+}
+
+std::string trimmed(std::string text) { return trimRight(text); }
+
+LayoutViewTest::LayoutViewTest()
+    : ts_([this] { return std::make_unique<files::TaskFiles>(*manager_); }),
+      world_(ts_.workDirectory()),
+      standIns_(ts_.server(), {"RLENS3", "RLENSE", "RLENS0", "RLENSA"}),
+      t_(ts_.server(), "T001") {
+  world_.define({.name = std::string(kKeyFile), .keyPosition = 3, .keyLength = 6, .maxRecordLength = 2000});
+  world_.define({.name = std::string(kRelativeFile), .type = files::FileType::RelativeRecord, .maxRecordLength = 2000});
+  world_.define({.name = std::string(formats::kControlFileName), .keyLength = formats::kControlKeyLength,
+                 .maxRecordLength = formats::kControlRecordLength});
+  manager_ = std::make_unique<files::FileManager>(world_.options());
+  ts_.server().defineProgram(kStarter, &starterProgram);
+  ts_.server().defineTransaction(kStarterTransaction, kStarter);
+  ts_.server().defineProgram("RLENS5", &printProgram);
+  std::lock_guard lock(starter().mutex);
+  starter().printRequests.clear();
+}
+
+LayoutViewTest::~LayoutViewTest() = default;
+
+void LayoutViewTest::storeLayout(std::string_view name, const std::vector<FieldSpec>& fields,
+                                 std::vector<int> sequenceNumbers, bool withServiceRecord) {
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const int sequence = sequenceNumbers.empty() ? static_cast<int>(i + 1) : sequenceNumbers[i];
+    records.push_back(fieldRecord(name, sequence, fields[i]));
+  }
+  if (withServiceRecord) {
+    std::string service = formats::clearedLayoutRecord();
+    service.replace(0, formats::kControlKeyLength, formats::serviceRecordKey(name));
+    bytes::Area(service).setNumber(formats::LayoutServiceRecord::kFieldCount, static_cast<int>(fields.size()));
+    records.push_back(service);
+  }
+  world_.add(formats::kControlFileName, records);
+}
+
+void LayoutViewTest::storeNumberedLayout(std::string_view name, int count) {
+  std::vector<FieldSpec> fields;
+  for (int i = 1; i <= count; ++i) {
+    std::string n = std::to_string(i);
+    fields.push_back({.name = "F" + std::string(4 - n.size(), '0') + n, .length = 1, .start = i});
+  }
+  storeLayout(name, fields);
+}
+
+static online::SessionCommareaCopy viewArea(std::string_view file, std::string_view record, std::string_view layout,
+                                            char displayMode) {
+  online::SessionCommareaCopy a;
+  a.setText(SessionCommarea::kFileName, file);
+  a.setFlag(SessionCommarea::kSessionMode, 'F');
+  a.setText(SessionCommarea::kMaxRecordLength, "02000");
+  a.setNumber(SessionCommarea::kRecordItem, 1);
+  a.setNumber(SessionCommarea::kRecordLength, static_cast<std::int64_t>(record.size()));
+  a.setFlag(SessionCommarea::kDisplayMode, displayMode);
+  a.setText(SessionCommarea::kLayoutName, layout);
+  return a;
+}
+
+online::SessionCommareaCopy LayoutViewTest::keySequencedArea(std::string_view record, std::string_view layout,
+                                                             char displayMode) {
+  online::SessionCommareaCopy a = viewArea(kKeyFile, record, layout, displayMode);
+  a.setText(SessionCommarea::kKeyLength, "006");
+  a.setText(SessionCommarea::kKeyPosition, "00003");
+  a.setText(SessionCommarea::kCallerProgram, "RLENS3");
+  return a;
+}
+
+online::SessionCommareaCopy LayoutViewTest::relativeArea(std::string_view record, std::string_view layout,
+                                                         char displayMode) {
+  online::SessionCommareaCopy a = viewArea(kRelativeFile, record, layout, displayMode);
+  a.setText(SessionCommarea::kKeyLength, "001");
+  a.setText(SessionCommarea::kCallerProgram, "RLENSE");
+  return a;
+}
+
+void LayoutViewTest::enter(std::string_view program, const online::SessionCommareaCopy& area,
+                           const std::vector<std::string>& items, std::uint8_t key) {
+  for (int i = 0; i < 3 && (i == 0 || !trimRight(t_.screenText()).empty()); ++i) t_.clear();
+  const std::string queue = "RLQ1" + t_.id();
+  (void)ts_.server().tempStorage().deleteq(queue);
+  for (const std::string& item : items) {
+    int n = 0;
+    ASSERT_EQ(ts_.server().tempStorage().writeq(
+                  {.queue = queue, .from = item, .length = static_cast<int>(item.size()), .item = &n}),
+              cics::Resp::Normal);
+  }
+  {
+    std::lock_guard lock(starter().mutex);
+    starter().program = std::string(program);
+    starter().area.assign(area.bytes().begin(), area.bytes().end());
+    starter().key = key;
+  }
+  t_.type(kStarterTransaction);
+  t_.press(aid::kEnter);
+}
+
+void LayoutViewTest::enterKeySequenced(std::string_view record, std::string_view layout, char displayMode) {
+  world_.add(kKeyFile, {std::string(record)});
+  enter("RLENS4", keySequencedArea(record, layout, displayMode), {std::string(record.substr(2, 6))});
+}
+
+void LayoutViewTest::enterRelative(std::uint32_t rrn, std::string_view record, std::string_view layout,
+                                   char displayMode) {
+  world_.addAt(kRelativeFile, rrn, record);
+  enter("RLENSF", relativeArea(record, layout, displayMode), {packedRecordNumber(rrn)});
+}
+
+std::string LayoutViewTest::description(int row) const {
+  return t_.line(kFirstRowScreenRow + row).substr(1, 47);
+}
+std::string LayoutViewTest::value(int row) const { return t_.line(kFirstRowScreenRow + row).substr(49, 31); }
+char LayoutViewTest::valueAttribute(int row) const { return t_.attributeAt(kFirstRowScreenRow + row, 49); }
+std::string LayoutViewTest::message() const { return trimRight(t_.line(kMessageRow).substr(1)); }
+std::string LayoutViewTest::condition() const { return trimRight(t_.line(kConditionRow).substr(1)); }
+std::string LayoutViewTest::header(int row, int column, int length) const {
+  return t_.line(row).substr(static_cast<std::size_t>(column), static_cast<std::size_t>(length));
+}
+void LayoutViewTest::typeValue(int row, std::string_view text, int column) {
+  ASSERT_TRUE(t_.typeAt(kFirstRowScreenRow + row, 49 + column, text)) << "row " << row;
+}
+void LayoutViewTest::command(std::string_view text) { ASSERT_TRUE(t_.typeAt(2, 13, text)); }
+void LayoutViewTest::pressOnRow(std::uint8_t key, int row) { t_.press(key, kFirstRowScreenRow + row, 49); }
+
+std::string LayoutViewTest::firstName() const { return trimmed(description(0).substr(3, 30)); }
+std::string LayoutViewTest::lastName() const {
+  for (int row = 15; row >= 0; --row) {
+    std::string name = trimmed(description(row).substr(3, 30));
+    if (!name.empty()) return name;
+  }
+  return "";
+}
+
+std::optional<std::string> LayoutViewTest::storedKeySequenced(std::string_view key) const {
+  files::DataSet ds(world_.hostPath(kKeyFile), false);
+  return ds.get(key);
+}
+
+std::optional<std::string> LayoutViewTest::storedRelative(std::uint32_t rrn) const {
+  files::DataSet ds(world_.hostPath(kRelativeFile), false);
+  return ds.get(files::rrnKey(rrn));
+}
+
+int LayoutViewTest::queueItems(std::string_view prefix) {
+  return ts_.server().tempStorage().itemCount(std::string(prefix) + t_.id());
+}
+
+online::testing::StandInEntry LayoutViewTest::entered(std::string_view program) {
+  const auto last = standIns_.last();
+  if (!last || last->program != program) {
+    ADD_FAILURE() << program << " was not entered";
+    return {};
+  }
+  return *last;
+}
+
+std::vector<std::string> LayoutViewTest::printRequests() const {
+  std::lock_guard lock(starter().mutex);
+  return starter().printRequests;
+}
+
+}  // namespace layoutview::testing
