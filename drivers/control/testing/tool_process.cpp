@@ -13,7 +13,7 @@ extern char** environ;
 namespace control::testing {
 
 ToolProcess::ToolProcess(const std::string& program, std::vector<std::string> args,
-                         std::vector<std::string> environment) {
+                         std::vector<std::string> environment, const std::string& directory) {
   // A tool that ends before it has read every line must not take the test with it.
   ::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> settings;
@@ -39,6 +39,7 @@ ToolProcess::ToolProcess(const std::string& program, std::vector<std::string> ar
   posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
   posix_spawn_file_actions_addclose(&actions, toChild[1]);
   posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   args.insert(args.begin(), program);
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());

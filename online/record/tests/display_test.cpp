@@ -7,23 +7,7 @@ namespace {
 
 using server::testing::trimRight;
 
-class Display : public ViewTest {
- protected:
-  // A record of CUSTK with key "000010" at position 3.
-  static std::string keyed(int length) { return sampleRecord("AB000010", length); }
-  void enterEither(bool relative, std::string_view record, char mode = ' ') {
-    if (relative)
-      enterRelative(7, record, mode);
-    else
-      enterKeySequenced(record, mode);
-  }
-  // The first and last byte the page shows, as its line labels and lines tell them.
-  std::string labels() const {
-    std::string shown;
-    for (int k = 0; k < 15; ++k) shown += label(k) + "|";
-    return shown;
-  }
-};
+class Display : public ViewTest {};
 
 TEST_F(Display, WithoutACommareaTheViewTellsHowToStart) {
   for (std::string_view transid : {"RL03", "RL0E"}) {
@@ -46,7 +30,7 @@ TEST_F(Display, FirstPageInCharacterForm) {
     EXPECT_EQ(label(2), "     ");
     EXPECT_EQ(header(3, 6, 8), relative ? "CUSTR   " : "CUSTK   ");
     EXPECT_EQ(header(3, 24, 5), "  100");
-    EXPECT_EQ(header(3, 39, 5), relative ? "    7" : "    3");  // the RRN, or the key position
+    EXPECT_EQ(header(3, 39, 5), relative ? "    4" : "    3");  // the RRN, or the key position
     if (!relative) {
       EXPECT_EQ(header(3, 54, 5), "    6");
     }
@@ -276,8 +260,10 @@ TEST_F(Display, ARecordThatIsGoneShowsItsConditionAndKeepsTheConversation) {
   t_.press(aid::kPf3);
   EXPECT_EQ(numberIn(entered("RLENS2").area, SessionCommarea::kReturnReason), 13);
 
-  enter(relativeArea(), {packedRecordNumber(5)}, 2, true);  // an item beyond the queue
-  EXPECT_EQ(condition(), "ITEMERR");
+  for (int item : {2, 0}) {  // beyond the queue; no item at all
+    enter(relativeArea(), {packedRecordNumber(5)}, item, true);
+    EXPECT_EQ(condition(), "ITEMERR") << item;
+  }
 }
 
 TEST_F(Display, AShortenedRecordShowsWhatIsLeftOfIt) {

@@ -7,15 +7,17 @@ namespace {
 
 using server::testing::trimRight;
 
+// RLENSF as it goes back: PF3 hands the relative-record view only the first 1000 bytes.
+void relativeLayoutView(cics::Api& cics) {
+  const std::string area(cics.commarea().begin(), cics.commarea().end());
+  if (cics.eib().eibfn == cics::fn::kXctl) cics.returnTo({.transid = "TL0F", .commarea = area, .length = 2000});
+  cics.eib().eibaid = aid::kPf3;
+  (void)cics.xctl({.program = "RLENSE", .commarea = area, .length = SessionCommarea::kHalfLength});
+  cics.abend("TL0X");
+}
+
 class LayoutSwitch : public ViewTest {
  protected:
-  static std::string keyed(int length) { return sampleRecord("AB000010", length); }
-  void enterEither(bool relative, std::string_view record, char mode = ' ') {
-    if (relative)
-      enterRelative(4, record, mode);
-    else
-      enterKeySequenced(record, mode);
-  }
   // Page 257 in hex form, the cursor left on row 9.
   void leaveAPage(bool relative, const std::string& record) {
     enterEither(relative, record, 'X');
@@ -50,6 +52,24 @@ TEST_F(LayoutSwitch, ANamedLayoutGoesStraightToTheLayoutViewAndPf3ComesBackToThe
     EXPECT_EQ(t_.cursor(), 9 * 80 + 20);
     EXPECT_EQ(message(), "");
   }
+}
+
+TEST_F(LayoutSwitch, TheRelativeLayoutViewComesBackWithHalfTheAreaAndNothingIsLost) {
+  ts_.server().defineProgram("RLENSF", &relativeLayoutView);
+  storeLayout("CUSTLAY");
+  const std::string record = keyed(1000);
+  leaveAPage(true, record);
+  commandKey("\"ijkl\"", aid::kPf5);  // an argument to repeat afterwards
+  ASSERT_EQ(message(), "'\"ijkl\"' STARTS AT 269 BYTE");
+  t_.typeAt(kCommandRow, 13, "CUSTLAY");
+  t_.press(aid::kPf1, 10, 30);
+  t_.press(aid::kPf3);
+  EXPECT_EQ(label(0), "  256");
+  EXPECT_EQ(line(1)[0], '5') << "hex form: byte 257 is 'W'";
+  EXPECT_EQ(t_.cursor(), 10 * 80 + 30);
+  EXPECT_EQ(header(3, 39, 5), "    4");
+  t_.press(aid::kPf5, kCommandRow, 13);
+  EXPECT_EQ(message(), "'\"ijkl\"' STARTS AT 269 BYTE");
 }
 
 TEST_F(LayoutSwitch, ALayoutThatIsNotStored) {

@@ -11,13 +11,6 @@ constexpr std::string_view kKey = "000010";  // at position 3
 
 class Update : public ViewTest {
  protected:
-  static std::string keyed(int length) { return sampleRecord("AB000010", length); }
-  void enterEither(bool relative, std::string_view record, char mode = ' ') {
-    if (relative)
-      enterRelative(4, record, mode);
-    else
-      enterKeySequenced(record, mode);
-  }
   std::string stored(bool relative) {
     return (relative ? storedRelative(4) : storedKeySequenced(kKey)).value_or("(gone)");
   }
@@ -69,6 +62,23 @@ TEST_F(Update, OnlyThePagesBytesAreTakenFromTheScreen) {
     EXPECT_EQ(stored(relative), expected);
     EXPECT_EQ(line(0).substr(0, 29), expected.substr(0, 29)) << "the page read again";
     EXPECT_EQ(line(0)[29], '.');
+  }
+}
+
+TEST_F(Update, ANewRecordStartsWithoutAPendingConfirmation) {
+  for (bool relative : {false, true}) {
+    const std::string record = keyed(100);
+    online::SessionCommareaCopy area = relative ? relativeArea() : keySequencedArea();
+    area.setFlag(SessionCommarea::kUpdateState, 'U');  // left over in the area of an earlier record
+    if (relative)
+      world_.addAt(kRelativeFile, 4, record);
+    else
+      world_.add(kKeyFile, {record});
+    enter(area, {relative ? packedRecordNumber(4) : std::string(kKey)}, 1, relative);
+    typeOnLine(1, 0, "Q");
+    pressEnter();
+    EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+    EXPECT_EQ(stored(relative), record);
   }
 }
 

@@ -170,6 +170,13 @@ void ViewTest::enterRelative(std::uint32_t rrn, std::string_view record, char li
   enter(relativeArea(listDisplayMode), {packedRecordNumber(rrn)}, 1, true);
 }
 
+void ViewTest::enterEither(bool relative, std::string_view record, char listDisplayMode) {
+  if (relative)
+    enterRelative(4, record, listDisplayMode);
+  else
+    enterKeySequenced(record, listDisplayMode);
+}
+
 std::string ViewTest::line(int k) const { return t_.line(kFirstLineRow + k).substr(3, 64); }
 std::string ViewTest::label(int k) const { return t_.line(kFirstLineRow + k).substr(68, 5); }
 std::string ViewTest::message() const { return trimRight(t_.line(kMessageRow).substr(1)); }

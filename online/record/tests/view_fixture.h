@@ -75,6 +75,10 @@ class ViewTest : public ::testing::Test {
   // One record of CUSTK (its key at position 3) / of CUSTR (at `rrn`), entered.
   void enterKeySequenced(std::string_view record, char listDisplayMode = ' ');
   void enterRelative(std::uint32_t rrn, std::string_view record, char listDisplayMode = ' ');
+  // enterRelative at record number 4, or enterKeySequenced.
+  void enterEither(bool relative, std::string_view record, char listDisplayMode = ' ');
+  // A record of `length` bytes with the key "000010" at position 3.
+  static std::string keyed(int length) { return sampleRecord("AB000010", length); }
 
   // ---- the screen
   std::string line(int k) const;   // data of record line k (from 0): 64 characters

@@ -14,9 +14,10 @@ namespace control::testing {
 class ToolProcess {
  public:
   // environment: NAME=value settings, the only ones the tool gets (with the sanitizers'
-  // settings of the test); a later setting of a name replaces an earlier one.
+  // settings of the test); a later setting of a name replaces an earlier one. directory:
+  // the tool's current directory, the test's own when empty.
   ToolProcess(const std::string& program, std::vector<std::string> args,
-              std::vector<std::string> environment);
+              std::vector<std::string> environment, const std::string& directory = {});
   ~ToolProcess();  // kills the tool if it still runs
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;

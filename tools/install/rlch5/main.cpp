@@ -1,0 +1,97 @@
+// RLCH5: the installer's directory dialog. Finds the program directory (a LIBPATH directory
+// of C:\CONFIG.SYS, or one the user types), asks for the DLL and work-data directories, and
+// writes the installation command files. Every outcome is carried by the command files; the
+// return code is always 0.
+#include <iostream>
+#include <string>
+
+#include "command_files.h"
+#include "directories.h"
+#include "install/install_files.h"
+#include "messages.h"
+#include "os/line_file.h"
+
+namespace {
+
+using namespace rlch5;
+namespace in = install;
+
+void terminated(std::string_view text) { std::cout << text << kContact << std::endl; }
+
+// Once the dialog has run, RLCMD2.CMD cannot start it again until RLCMD1 runs anew.
+void endOfRun() {
+  in::writeUnableToContinue(std::string(in::kStartCommands));
+  in::emptyFile(std::string(in::kMarkerFile));
+}
+
+void writeFiles(const Directories& d) {
+  const std::vector<std::string> commands = installCommands(d);
+  if (!in::writeLines(std::string(in::kInstallCommands), commands)) {
+    terminated(kTerminatedRc3);
+    in::writeUnableToContinue(std::string(in::kStartCommands));
+    in::emptyFile(std::string(in::kMarkerFile));
+    in::writeUnableToContinue(std::string(in::kInstallCommands));
+    return;
+  }
+  std::cout << std::string(13, ' ') << '\n' << kPleaseWait << std::endl;
+  in::writeLines(std::string(in::kDllPathFile), {d.dll});
+  in::writeLines(std::string(in::kWorkPathFile), {d.work});
+  in::writeLines(std::string(in::kNoticeCommands), noticeCommands(d));
+  endOfRun();
+}
+
+void chooseDirectories() {
+  Directories d;
+  if (const auto config = in::hostPath("C:\\CONFIG.SYS"))
+    if (auto file = os::LineFile::openInput(*config))
+      if (auto found = programDirectoryFromConfig(file->readAll())) {
+        d.program = *found;
+        d.programFromConfig = true;
+      }
+  const std::string fourSpaces(4, ' ');
+  const std::string thirteenSpaces(13, ' ');
+  if (!d.programFromConfig) {
+    auto typed = askDirectory({{fourSpaces, kProgramPrompt, fourSpaces}, kProgramPrompt, false}, std::cin, std::cout);
+    if (!typed) {
+      in::writeUnableToContinue(std::string(in::kInstallCommands));
+      return endOfRun();
+    }
+    d.program = *typed;
+  }
+  auto dll = askDirectory({{thirteenSpaces, kDllSample, kDllNotice, thirteenSpaces}, kDllPrompt, false}, std::cin,
+                          std::cout);
+  if (!dll) {
+    in::writeUnableToContinue(std::string(in::kInstallCommands));
+    return endOfRun();
+  }
+  d.dll = *dll;
+  auto work = askDirectory({{thirteenSpaces, kWorkSample, thirteenSpaces}, kWorkPrompt, true}, std::cin, std::cout);
+  if (!work) {
+    in::writeUnableToContinue(std::string(in::kInstallCommands));
+    return endOfRun();
+  }
+  d.work = *work;
+  writeFiles(d);
+}
+
+}  // namespace
+
+int main() {
+  auto marker = os::LineFile::openInput(std::string(in::kMarkerFile));
+  if (!marker) {
+    terminated(kTerminatedRc1);
+    in::writeUnableToContinue(std::string(in::kStartCommands));
+    in::emptyFile(std::string(in::kMarkerFile));
+    in::writeUnableToContinue(std::string(in::kInstallCommands));
+    return 0;
+  }
+  if (!marker->readLine()) {
+    terminated(kTerminatedRc2);
+    in::writeUnableToContinue(std::string(in::kInstallCommands));
+    endOfRun();
+    return 0;
+  }
+  marker.reset();
+  chooseDirectories();
+  return 0;
+}

@@ -1,0 +1,246 @@
+// The installer's steps that reach the server (the server check RLCH4 and the resource
+// load RLCH7), and one whole installation run through the command-file runner.
+#include <gtest/gtest.h>
+
+#include "control/control_file_setup.h"
+#include "control/testing/control_file_server.h"
+#include "files/data_set.h"
+#include "formats/control_file.h"
+#include <algorithm>
+#include "files/file_table.h"
+#include "install/install_files.h"
+#include "install/load_record.h"
+#include "installation.h"
+
+namespace {
+
+using install::testing::Installation;
+using Lines = std::vector<std::string>;
+using L = install::ResourceLoadRecord;
+using E = files::FileTableEntry;
+namespace fs = std::filesystem;
+
+std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+std::vector<std::string> serverDown(const control::testing::ControlFileServer& server) {
+  std::vector<std::string> settings = server.toolEnvironment();
+  settings.push_back("RECLENS_ECI_SOCKET=" + (server.workDirectory() / "no-server.sock").string());
+  return settings;
+}
+
+std::string loadRecord(const std::string& target, const std::string& key, const std::string& data, int keyLength) {
+  std::string record(L::kLength, ' ');
+  const bytes::Area area(record);
+  area.setText(L::kTargetFile, target);
+  area.setText(L::kRecordKey, key);
+  area.setNumber(L::kRecordLength, static_cast<std::int64_t>(data.size()));
+  area.setNumber(L::kKeyLength, keyLength);
+  area.setText(L::kRecordData, data);
+  return record;
+}
+
+std::string loadFile(const Lines& records) {
+  std::string content;
+  for (const std::string& record : records) content += record + "\r\n";
+  return content;
+}
+
+const files::FileDefinition kCustomers{.name = "CUSTK", .dataSetName = "C:\\DATA\\CUSTK.VSM", .keyPosition = 1,
+                                       .keyLength = 6, .maxRecordLength = 80};
+
+std::string definitionRecord(const files::FileDefinition& definition) {
+  return loadRecord(std::string(E::kTable), files::entryKey(definition.name, definition.group),
+                    files::encodeEntry(definition), E::kKeyLength);
+}
+
+class ServerSteps : public ::testing::Test {
+ protected:
+  ServerSteps() : server_("install-" + testName()), setup_(testName()) {}
+  void SetUp() override {
+    server_.world().define({.name = "CUSTK", .keyPosition = 1, .keyLength = 6, .maxRecordLength = 80});
+    server_.world().add("CUSTK", {"000001JONES"});
+    server_.start();
+  }
+  std::optional<std::string> tableEntry(const std::string& fileName) {
+    return files::DataSet(server_.workDirectory() / "tables" / "FAACTFTB.db")
+        .get(files::entryKey(fileName, "RECLENS"));
+  }
+
+  control::testing::ControlFileServer server_;
+  Installation setup_;
+};
+
+TEST_F(ServerSteps, TheServerCheckStopsTheInstallationOnlyWhenNoServerAnswers) {
+  setup_.write("RLCMD3.CMD", "@ECHO OFF\r\nCALL RLCH4\r\n");
+  auto up = setup_.run("RLCH4", {}, server_.toolEnvironment());
+  EXPECT_EQ(up.output, Lines{});
+  EXPECT_EQ(up.returnCode, 256 - 7);  // the closing call's: no program bears the name
+  EXPECT_EQ(setup_.lines("RLCMD3.CMD"), (Lines{"@ECHO OFF", "CALL RLCH4"}));
+
+  auto down = setup_.run("RLCH4", {}, serverDown(server_));
+  EXPECT_EQ(down.output, (Lines{"No CICS. Bring CICS up then start installation again",
+                                "     *  Installation terminated"}));
+  EXPECT_EQ(down.returnCode, 256 - 3);
+  EXPECT_EQ(setup_.text("RLCMD3.CMD"), Lines{"ECHO      *  Unable to continue"});
+}
+
+TEST_F(ServerSteps, TheLoadDeletesAndWritesEachRecordAndCommitsTheRunAtItsClose) {
+  const std::string controlKey = files::entryKey("RLFILE", "RECLENS");
+  const std::string customersKey = files::entryKey("CUSTK", "RECLENS");
+  setup_.write("RLVSM.CBL", install::fitted("C:\\RL\\WORK  typed notes") + "\r\n");
+  setup_.write("RLRDOFL.CBL",
+               loadFile({definitionRecord(control::controlFileDefinition()), definitionRecord(kCustomers),
+                         // A record whose key is not the one it is loaded under.
+                         loadRecord("CUSTK", "999999", "000001AGAIN", 6)}));
+  auto run = setup_.run("RLCH7", {}, server_.toolEnvironment());
+  const std::string padded = std::string(50 - 21, ' ');
+  EXPECT_EQ(run.output, (Lines{"Successful  write FAACTFTB " + controlKey + padded,
+                               "Successful  write FAACTFTB " + customersKey + padded}));
+  EXPECT_EQ(run.returnCode, 0);
+  EXPECT_EQ(setup_.text("RLLOGFL.CBL"),
+            (Lines{"DELETE " + controlKey + padded + " RETCODE=13",
+                   "WRITE FAACTFTB " + controlKey + "  STATUS=NORMAL",
+                   "DELETE " + customersKey + padded + " RETCODE=00",
+                   "WRITE FAACTFTB " + customersKey + "  STATUS=NORMAL",
+                   "DELETE 999999" + std::string(44, ' ') + " RETCODE=13",
+                   "WRITE CUSTK    999999                 STATUS=16"}));
+  const auto control = tableEntry("RLFILE");
+  ASSERT_TRUE(control);
+  EXPECT_EQ(files::decodeEntry(*control)->dataSetName, "C:\\RL\\WORK\\RLFILE.VSM");
+  EXPECT_EQ(files::decodeEntry(*tableEntry("CUSTK"))->dataSetName, "C:\\DATA\\CUSTK.VSM");
+}
+
+struct PathCase {
+  std::string name;
+  std::string workLine;            // RLVSM.CBL's first line; "-" for no file
+  std::optional<std::string> path;  // the control file's data-set path, nullopt: not loaded
+  Lines output;
+};
+
+class ControlFilePath : public ServerSteps, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(ControlFilePath, ComesFromTheWorkDirectoryOrTheDefinitionIsSkipped) {
+  const PathCase& c = GetParam();
+  if (c.workLine != "-") setup_.write("RLVSM.CBL", c.workLine + "\r\n");
+  setup_.write("RLRDOFL.CBL", loadFile({definitionRecord(control::controlFileDefinition())}));
+  auto run = setup_.run("RLCH7", {}, server_.toolEnvironment());
+  const auto entry = tableEntry("RLFILE");
+  ASSERT_EQ(entry.has_value(), c.path.has_value());
+  if (entry) EXPECT_EQ(files::decodeEntry(*entry)->dataSetName, *c.path);
+  else {
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(setup_.lines("RLLOGFL.CBL"), Lines{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlFilePath,
+    ::testing::Values(PathCase{"LeadingSpace", " C:\\WORK", "\\RLFILE.VSM", {}},
+                      PathCase{"NoFile", "-", std::nullopt, {}},
+                      PathCase{"Blank", "    ", std::nullopt, {}},
+                      // A path the file table cannot hold whole is not stored cut.
+                      PathCase{"TooLong", "C:\\" + std::string(57, 'W'), std::nullopt,
+                               {"DATA SET PATH TOO LONG: C:\\" + std::string(57, 'W') + "\\RLFILE.VSM"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ServerSteps, AnEmptyLoadMakesOnlyTheClosingCallAndAFailedCallEndsTheRun) {
+  setup_.write("RLRDOFL.CBL", "");
+  auto empty = setup_.run("RLCH7", {}, server_.toolEnvironment());
+  EXPECT_EQ(empty.output, Lines{});
+  EXPECT_EQ(empty.returnCode, 0);
+  EXPECT_TRUE(fs::exists(setup_.setup() / "RLLOGFL.CBL"));
+  EXPECT_EQ(setup_.lines("RLLOGFL.CBL"), Lines{});
+
+  setup_.write("RLRDOFL.CBL", loadFile({definitionRecord(kCustomers)}));
+  auto down = setup_.run("RLCH7", {}, serverDown(server_));
+  EXPECT_EQ(down.output, Lines{"ABEND-CODE=    ;ERROR-ID=-03;"});
+  EXPECT_EQ(down.returnCode, 256 - 3);
+
+  fs::remove(setup_.setup() / "RLRDOFL.CBL");
+  EXPECT_EQ(setup_.run("RLCH7", {}, server_.toolEnvironment()).output, Lines{"OPEN IN-STATUS=35;"});
+}
+
+}  // namespace
+
+namespace {
+
+// One installation as the outer script runs it: RLCMD1, RLCMD2.CMD with the dialog's
+// answers, RLCMD3.CMD, RLCH6; into a server that then serves the control file it defined.
+TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServes) {
+  control::testing::ControlFileServer server("install-run");
+  server.start();
+  // The installer's drive C: is the server's.
+  const fs::path driveC = server.workDirectory() / "data";
+  Installation setup("run", driveC);
+  for (const char* directory : {"libs", "rl/dll", "rl/data"}) fs::create_directories(driveC / directory);
+  std::ofstream(driveC / "CONFIG.SYS") << "LIBPATH=.;C:\\LIBS;\r\n";
+
+  // The installation medium.
+  const fs::path medium = setup.setup();
+  fs::copy_file(std::string(RECLENS_BINARY_DIR) + "/libpath/RLECI.DLL", medium / "RLECI.DLL");
+  for (const char* program : {"RLFDRV.DLL", "RLFAADRV.DLL"})
+    fs::copy_file(std::string(RECLENS_PROGRAM_DIR) + "/" + program, medium / program);
+  setup.write("RLNSLAY.EXE", "the layout preprocessor");
+  setup.write("RLLOGO.CMD", "@ECHO OFF\r\nECHO RECLENS INSTALLATION\r\n");
+  const std::string key = formats::fieldRecordKey("CUST", 1);
+  const std::string record = install::fitted(key + "01 CUSTOMER-RECORD", 150);
+  files::DataSet::create(medium / "RLFILE.VSM");
+  files::DataSet(medium / "RLFILE.VSM").put(key, record);
+  setup.write("RLRDOFL.CBL", loadFile({definitionRecord(control::controlFileDefinition())}));
+
+  EXPECT_EQ(setup.run("RLCMD1").returnCode, 0);
+  auto dialog = setup.run("rlcmd", {"c:\\rl\\dll", "c:\\rl\\data"}, {}, {"RLCMD2"});
+  EXPECT_EQ(dialog.output.front(), "RECLENS INSTALLATION");
+  EXPECT_EQ(dialog.output.back(), "     *  Please wait.");
+  EXPECT_EQ(setup.text("RLCMD5.CMD").at(1), "ECHO *  File RLECI.DLL has been put in C:\\LIBS");
+
+  // The tools find RLECI where the installation puts it.
+  std::vector<std::string> settings = server.toolEnvironment();
+  settings.push_back("LIBPATH=" + (driveC / "libs").string());
+
+  // With no server the check replaces the running command file: nothing is copied.
+  const Lines install = setup.lines("RLCMD3.CMD");
+  std::vector<std::string> down = settings;
+  down.push_back("RECLENS_ECI_SOCKET=" + (server.workDirectory() / "none.sock").string());
+  auto stopped = setup.run("rlcmd", {}, down, {"RLCMD3"});
+  EXPECT_EQ(stopped.output, (Lines{"No CICS. Bring CICS up then start installation again",
+                                   "     *  Installation terminated"}));
+  EXPECT_FALSE(fs::exists(driveC / "rl/data/RLFILE.VSM"));
+
+  {
+    std::ofstream again(medium / "RLCMD3.CMD", std::ios::binary);
+    for (const std::string& line : install) again << line << "\r\n";
+  }
+  auto run = setup.run("rlcmd", {}, settings, {"RLCMD3"});
+  const Lines& shown = run.output;
+  auto showed = [&](const std::string& line) { return std::find(shown.begin(), shown.end(), line) != shown.end(); };
+  EXPECT_TRUE(showed("*  Copying files"));
+  EXPECT_TRUE(showed("Successful  write FAACTFTB " + files::entryKey("RLFILE", "RECLENS") + std::string(29, ' ')));
+  EXPECT_TRUE(showed("RLLOGO1 is not a command file or a program here"));
+  EXPECT_FALSE(showed("No CICS. Bring CICS up then start installation again"));
+  EXPECT_TRUE(fs::exists(driveC / "libs/RLECI.DLL"));
+  EXPECT_GT(fs::file_size(driveC / "libs/RLECI.DLL"), 0u);
+  EXPECT_FALSE(fs::exists(driveC / "rl/data/RLECI.DLL"));  // the probe file is gone
+  for (const char* copied : {"rl/data/RLFILE.VSM", "rl/dll/RLNSLAY.EXE", "rl/dll/RLFDRV.DLL", "rl/dll/RLFAADRV.DLL"})
+    EXPECT_TRUE(fs::exists(driveC / copied)) << copied;
+  EXPECT_TRUE(fs::exists(medium / "RLRESP"));
+
+  // A second run keeps the control file's data set.
+  auto second = setup.run("rlcmd", {}, settings, {"RLCMD3"});
+  EXPECT_NE(std::find(second.output.begin(), second.output.end(), "* C:\\RL\\DATA\\RLFILE.VSM exist. Not rewritten"),
+            second.output.end());
+
+  EXPECT_EQ(setup.run("RLCH6").returnCode, 0);
+  EXPECT_EQ(fs::file_size(medium / "RLCMD3.CMD"), 0u);
+
+  // The server installs the loaded definition when it starts, and serves its data set.
+  server.stop();
+  server.start();
+  control::testing::ToolProcess client(std::string(RECLENS_BINARY_DIR) + "/bin/rlfdrv_client",
+                                       {"RLFAADRV", "8400"}, server.toolEnvironment());
+  EXPECT_EQ(client.call("READ|" + key + "| E   |150|25||RLFILE"),
+            "rc=0 abend= code=00 len=150 id=" + key.substr(0, 15) + " msg= data=" + key + "01 CUSTOMER-RECORD");
+  EXPECT_EQ(client.finish(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The installer's dialog steps, each on a scratch installation with its answers from
+// standard input: the files they write and what they show.
+#include <gtest/gtest.h>
+
+#include "installation.h"
+
+namespace {
+
+using install::testing::Installation;
+using Lines = std::vector<std::string>;
+
+const Lines kUnable{"@ECHO OFF", "ECHO      *  Unable to continue"};
+const std::string kContact = " Please call your RECLENS support contact.";
+const std::string k4(4, ' ');
+const std::string k13(13, ' ');
+const Lines kProgramPrompt{k4, "Enter subdirectory specified in LIBPATH of your CONFIG.SYS", k4};
+const Lines kDllPrompt{k13, "Enter path for DLL's. Sample C:\\CICS120\\OS2DSD",
+                       "This path must be pointed to by environment variable CICSWRK", k13};
+const Lines kWorkPrompt{k13, "Enter path for work data file. Sample C:\\CICS120\\OS2DSD\\DATA", k13};
+const std::string kStartAgain = "     *  Path not valid. You can start from the beginning";
+const std::string kTryAgain = "     *  Path not valid. Try again.";
+
+Lines concat(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST(InstallerStart, Rlcmd1WritesTheFourLineStartFileAndRlch6EmptiesTheTemporaryFiles) {
+  Installation setup("start");
+  setup.write("RLCMD2.CMD", "old\r\nlines\r\nmore\r\nstill\r\nfive\r\n");
+  for (int run = 0; run < 2; ++run) EXPECT_EQ(setup.run("RLCMD1").returnCode, 0);
+  const Lines expected{"@ECHO OFF", "CALL RLLOGO", "VOL > RLCMD3F.CBL", "CALL RLCH5"};
+  EXPECT_EQ(setup.text("RLCMD2.CMD"), expected);
+  for (const std::string& line : setup.lines("RLCMD2.CMD")) EXPECT_EQ(line.size(), 80u);
+
+  setup.write("RLVSM.CBL", "C:\\DATA\r\n");
+  EXPECT_EQ(setup.run("RLCH6").output, Lines{});
+  for (const char* name : {"RLCMD3F.CBL", "RLDLL.CBL", "RLVSM.CBL", "RLCMD2.CMD", "RLCMD3.CMD"}) {
+    EXPECT_TRUE(std::filesystem::exists(setup.setup() / name)) << name;
+    EXPECT_EQ(std::filesystem::file_size(setup.setup() / name), 0u) << name;
+  }
+}
+
+TEST(DirectoryDialog, WithoutAUsableMarkerItEndsBeforeAskingAnything) {
+  Installation setup("marker");
+  auto missing = setup.run("RLCH5", {"c:\\x"});
+  EXPECT_EQ(missing.output, Lines{"     *  Installation terminated. RC=1." + kContact});
+  EXPECT_EQ(missing.returnCode, 0);
+  EXPECT_EQ(setup.text("RLCMD2.CMD"), kUnable);
+  EXPECT_EQ(setup.text("RLCMD3.CMD"), kUnable);
+  EXPECT_EQ(std::filesystem::file_size(setup.setup() / "RLCMD3F.CBL"), 0u);
+
+  // Empty now: a second start finds it so.
+  auto empty = setup.run("RLCH5", {"c:\\x"});
+  EXPECT_EQ(empty.output, Lines{"     *  Installation terminated. RC=2." + kContact});
+  EXPECT_EQ(setup.text("RLCMD3.CMD"), kUnable);
+}
+
+struct ConfigCase {
+  std::string name;
+  Lines config;              // C:\CONFIG.SYS, empty for none
+  Lines directories;         // made on drive C: before the run
+  Lines answers;
+  Lines output;              // what the dialog shows
+  std::string programLine;   // line 4 of RLCMD3.CMD, empty when RLCMD3.CMD is the "unable" file
+  Lines notice;              // RLCMD5.CMD
+};
+
+class DirectoryChoice : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(DirectoryChoice, FindsOrAsksForEachDirectoryAndWritesTheCommandFiles) {
+  const ConfigCase& c = GetParam();
+  Installation setup("dirs-" + c.name);
+  setup.write("RLCMD3F.CBL", "The volume label in drive C is RECLENS.\r\n");
+  for (const std::string& directory : c.directories) std::filesystem::create_directories(setup.onC(directory));
+  if (!c.config.empty()) {
+    std::ofstream config(setup.onC("CONFIG.SYS"), std::ios::binary);
+    for (const std::string& line : c.config) config << line << "\r\n";
+  }
+  auto run = setup.run("RLCH5", c.answers);
+  EXPECT_EQ(run.output, c.output);
+  EXPECT_EQ(run.returnCode, 0);
+  EXPECT_EQ(setup.text("RLCMD2.CMD"), kUnable);
+  EXPECT_EQ(std::filesystem::file_size(setup.setup() / "RLCMD3F.CBL"), 0u);
+  const Lines install = setup.text("RLCMD3.CMD");
+  if (c.programLine.empty()) {
+    EXPECT_EQ(install, kUnable);
+    EXPECT_FALSE(std::filesystem::exists(setup.setup() / "RLVSM.CBL"));
+    return;
+  }
+  ASSERT_EQ(install.size(), 31u);
+  EXPECT_EQ(install[3], c.programLine);
+  EXPECT_EQ(setup.text("RLCMD5.CMD"), c.notice);
+}
+
+const Lines kDirectoriesAnswered = concat({kDllPrompt, kWorkPrompt, {k13, "     *  Please wait."}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirectoryChoice,
+    ::testing::Values(
+        // The last entry first; "." never.
+        ConfigCase{"libpath",
+                   {"rem set x", "libpath=.;c:\\os2\\dll;c:\\cics\\dll;", "LIBPATH=C:\\LATER"},
+                   {"os2/dll", "cics/dll", "dll", "data", "later"},
+                   {"c:\\dll", "c:\\data"},
+                   kDirectoriesAnswered,
+                   "COPY RLECI.DLL C:\\CICS\\DLL\\*.*  > RLRESP",
+                   {"@ECHO OFF", "ECHO *  File RLECI.DLL has been put in C:\\CICS\\DLL",
+                    "ECHO * You can move it to any directory specified in LIBPATH of CONFIG.SYS"}},
+        ConfigCase{"backslash",
+                   {"LIBPATH=C:\\OS2\\DLL\\;C:\\NONE"},
+                   {"os2/dll", "dll", "data"},
+                   {"c:\\dll", "c:\\data"},
+                   kDirectoriesAnswered,
+                   "COPY RLECI.DLL C:\\OS2\\DLL\\*.*  > RLRESP",
+                   {"@ECHO OFF", "ECHO *  File RLECI.DLL has been put in C:\\OS2\\DLL",
+                    "ECHO * You can move it to any directory specified in LIBPATH of CONFIG.SYS"}},
+        // An empty entry is the root of the drive.
+        ConfigCase{"empty-entry",
+                   {"LIBPATH=C:\\A;;C:\\B"},
+                   {"dll", "data"},
+                   {"c:\\dll", "c:\\data"},
+                   kDirectoriesAnswered,
+                   "COPY RLECI.DLL \\*.*  > RLRESP",
+                   {"@ECHO OFF", "ECHO *  File RLECI.DLL has been put in",
+                    "ECHO * You can move it to any directory specified in LIBPATH of CONFIG.SYS"}},
+        // REM anywhere passes a line over; the program directory is then typed, after a
+        // blank answer and one that names no directory.
+        ConfigCase{"typed",
+                   {"REM LIBPATH=C:\\X", "SET LIBPATH=C:\\REMOTE"},
+                   {"x", "remote", "mydir", "dll", "data"},
+                   {"", "c:\\nothere", "   c:\\mydir  notes", "c:\\dll", "c:\\data"},
+                   concat({kProgramPrompt, {kProgramPrompt[1], kTryAgain}, kDirectoriesAnswered}),
+                   "COPY RLECI.DLL C:\\MYDIR\\*.*  > RLRESP",
+                   {"@ECHO OFF", "@ECHO OFF"}},
+        ConfigCase{"no-config",
+                   {},
+                   {},
+                   {"", "", ""},
+                   concat({kProgramPrompt, {kProgramPrompt[1], kProgramPrompt[1], kStartAgain}}),
+                   "",
+                   {}},
+        ConfigCase{"dll-blank",
+                   {"LIBPATH=C:\\LIB"},
+                   {"lib"},
+                   {"", "", ""},
+                   concat({kDllPrompt, {"Enter path for DLL's", "Enter path for DLL's", kStartAgain}}),
+                   "",
+                   {}},
+        ConfigCase{"work-failing",
+                   {"LIBPATH=C:\\LIB"},
+                   {"lib", "dll"},
+                   {"c:\\dll", "", "d:\\nodrive", ""},
+                   concat({kDllPrompt, kWorkPrompt,
+                           {"Enter path for work data file", kTryAgain, "Enter path for work data file", kStartAgain}}),
+                   "",
+                   {}}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::erase(name, '-');
+      return name;
+    });
+
+TEST(DirectoryDialog, TheInstallCommandFileNamesTheCheckedDirectories) {
+  Installation setup("install-file");
+  setup.write("RLCMD3F.CBL", "label\r\n");
+  for (const char* directory : {"mydir", "cics120/os2dsd", "data"}) std::filesystem::create_directories(setup.onC(directory));
+  setup.run("RLCH5", {"c:\\mydir", "c:\\cics120\\os2dsd", "  c:\\data  as typed"});
+  const Lines install = setup.text("RLCMD3.CMD");
+  ASSERT_EQ(install.size(), 31u);
+  EXPECT_EQ(install[1], "DEL C:\\DATA\\RLECI.DLL > RLRESP");
+  EXPECT_EQ(install[2], "DEL C:\\CICS120\\OS2DSD\\RLECI.DLL > RLRESP");
+  EXPECT_EQ(install[9], "IF EXIST C:\\DATA\\RLFILE.VSM GOTO NEXT1");
+  EXPECT_EQ(install[14], "ECHO * C:\\DATA\\RLFILE.VSM exist. Not rewritten");
+  EXPECT_EQ(install[18], "COPY   *SLAY.* C:\\CICS120\\OS2DSD\\*.*");
+  EXPECT_EQ(install[27], "CALL RLCH7");
+  // The directories as checked: first word upper-cased, the rest as typed.
+  EXPECT_EQ(setup.text("RLDLL.CBL"), Lines{"C:\\CICS120\\OS2DSD"});
+  EXPECT_EQ(setup.text("RLVSM.CBL"), Lines{"C:\\DATA  as typed"});
+  for (const char* probe : {"mydir/RLECI.DLL", "cics120/os2dsd/RLECI.DLL", "data/RLECI.DLL"})
+    EXPECT_TRUE(std::filesystem::exists(setup.onC(probe))) << probe;
+}
+
+}  // namespace
