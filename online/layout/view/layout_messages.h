@@ -29,6 +29,7 @@ inline constexpr std::string_view kSearchAfterLastField = "SEARCH REQUESTED AFTE
 inline constexpr std::string_view kEndOfDataNotFound =
     "END OF DATA REACHED. FIELD NOT FOUND.  PF5 SEARCH FROM THE VERY BEGINNING";
 inline constexpr std::string_view kFieldNotFound = "FIELD NOT FOUND";
+inline constexpr std::string_view kFieldFound = "FIELD FOUND";
 
 // Update.
 inline constexpr std::string_view kNotModified = "DATA HAS NOT BEEN MODIFIED";

@@ -119,6 +119,8 @@ void LayoutView::resumed(online::Conversation& c) {
     case aid::kPf7: page(c, false); break;
     case aid::kPf8: page(c, true); break;
     case aid::kPf2: toggleValueForm(c); break;
+    case aid::kEnter: fieldUpdateEnter(c); break;
+    case aid::kPf5: findFieldByName(c); break;
     case aid::kPf6:
       c.cursor = c.eib().eibcposn;
       printRequest(c);

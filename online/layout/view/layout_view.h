@@ -85,6 +85,36 @@ class LayoutView : public online::ScreenHandlers {
   bool showPageFrom(online::Conversation&, int pageStart);
   int cursorField(online::Conversation&) const;  // 0: the cursor is on no filled row
 
+  // ---- ENTER: the staged update (update.cpp, value_checks.cpp)
+  // A row's staged bytes (FieldChangeEntry).
+  struct FieldChange {
+    bool changed = false;
+    int length = 0;
+    int start = 0;
+    std::string value;
+    bool fromHex = false;
+    // A hex row of a field of 16 bytes or more: the high half of its 16th byte, or -1.
+    int highHalfOf16th = -1;
+  };
+  void fieldUpdateEnter(online::Conversation&);
+  void checkChangedRows(online::Conversation&, bool staging);
+  void markProtection(online::Conversation&, int row, const layout::FieldShape& field);
+  void applyStagedChanges(online::Conversation&);
+  void characterFieldRule(online::Conversation&, int row, const layout::FieldShape&, bool staging);
+  void checkNumericValue(online::Conversation&, int row, const layout::FieldShape&, bool staging);
+  void checkHexValue(online::Conversation&, int row, const layout::FieldShape&, bool staging);
+  // The blank test; false (and the row reported) when the value is all blank.
+  bool valueTyped(online::Conversation&, int row);
+  void reportRow(online::Conversation&, int row, std::string_view message, int cursor, char state);
+  int bytesLeft(online::Conversation&, const layout::FieldShape&) const;
+
+  // ---- PF5 (find.cpp)
+  void findFieldByName(online::Conversation&);
+  void showFoundField(online::Conversation&, int sequenceNumber);
+
+  std::array<FieldChange, kFieldRows> changes_{};
+  char checkState_ = ' ';
+
   const ViewVariant& variant_;
   std::array<char, formats::kControlRecordLength> fieldRecord_{};
   cics::Resp fieldRecordResp_ = cics::Resp::NotFnd;

@@ -82,10 +82,10 @@ std::string packedRecordNumber(std::uint32_t rrn) {
 
 std::string trimmed(std::string text) { return trimRight(text); }
 
-LayoutViewTest::LayoutViewTest()
+LayoutViewTest::LayoutViewTest(std::initializer_list<std::string_view> standIns)
     : ts_([this] { return std::make_unique<files::TaskFiles>(*manager_); }),
       world_(ts_.workDirectory()),
-      standIns_(ts_.server(), {"RLENS3", "RLENSE", "RLENS0", "RLENSA"}),
+      standIns_(ts_.server(), standIns),
       t_(ts_.server(), "T001") {
   world_.define({.name = std::string(kKeyFile), .keyPosition = 3, .keyLength = 6, .maxRecordLength = 2000});
   world_.define({.name = std::string(kRelativeFile), .type = files::FileType::RelativeRecord, .maxRecordLength = 2000});
@@ -199,7 +199,9 @@ std::string LayoutViewTest::header(int row, int column, int length) const {
   return t_.line(row).substr(static_cast<std::size_t>(column), static_cast<std::size_t>(length));
 }
 void LayoutViewTest::typeValue(int row, std::string_view text, int column) {
-  ASSERT_TRUE(t_.typeAt(kFirstRowScreenRow + row, 49 + column, text)) << "row " << row;
+  std::string overtyped(text);
+  overtyped.resize(static_cast<std::size_t>(31 - column), ' ');
+  ASSERT_TRUE(t_.typeAt(kFirstRowScreenRow + row, 49 + column, overtyped)) << "row " << row;
 }
 void LayoutViewTest::command(std::string_view text) { ASSERT_TRUE(t_.typeAt(2, 13, text)); }
 void LayoutViewTest::pressOnRow(std::uint8_t key, int row) { t_.press(key, kFirstRowScreenRow + row, 49); }

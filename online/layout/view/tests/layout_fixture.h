@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +50,9 @@ struct FieldSpec {
 
 class LayoutViewTest : public ::testing::Test {
  protected:
-  LayoutViewTest();
+  // The programs the view goes to stand in, unless the test runs them for real.
+  explicit LayoutViewTest(std::initializer_list<std::string_view> standIns = {"RLENS3", "RLENSE", "RLENS0",
+                                                                               "RLENSA"});
   ~LayoutViewTest() override;
 
   // CUSTK: key-sequenced, key 6 bytes at position 3, records up to 2000 bytes.
@@ -84,6 +87,7 @@ class LayoutViewTest : public ::testing::Test {
   std::string message() const;             // trimmed
   std::string condition() const;           // trimmed
   std::string header(int row, int column, int length) const;
+  // Overtypes the value from `column` to its end: the text, then blanks.
   void typeValue(int row, std::string_view text, int column = 0);
   void command(std::string_view text);
   void pressOnRow(std::uint8_t key, int row);

@@ -1,0 +1,162 @@
+// ENTER: checks of typed values, the confirmation, and the bytes written.
+#include "layout_fixture.h"
+
+#include "files/data_set.h"
+
+namespace layoutview::testing {
+namespace {
+
+// 60 bytes, the key 000001 at positions 3 to 8.
+const std::string kRecord = std::string("12") + "000001" + "JOHN SMITH          " +
+                            std::string("\x00\x12\x34\x5D", 4) + std::string("\x00\x64", 2) + "042" +
+                            std::string("\x01", 1) + std::string(20, 'z');
+
+const std::vector<FieldSpec> kLayout = {
+    {.name = "REC-TYPE", .length = 2, .start = 1},
+    {.name = "CUST-NAME", .length = 20, .start = 9},
+    {.name = "BALANCE", .type = "PD", .length = 4, .start = 29, .decimals = 2, .integers = 5, .sign = "Y"},
+    {.name = "VISITS", .type = "BI", .length = 2, .start = 33, .integers = 4, .sign = "Y"},
+    {.name = "REGION", .type = "ZN", .length = 3, .start = 35, .integers = 3, .sign = "N"},
+    {.name = "NAME-ALT", .length = 10, .start = 9},
+    {.name = "LONG-TAIL", .length = 40, .start = 21},
+    {.name = "KEY-SPAN", .type = "ZN", .length = 4, .start = 1, .integers = 4, .sign = "N"},
+};
+
+std::string padded(std::string text) {
+  text.resize(31, ' ');
+  return text;
+}
+
+class Update : public LayoutViewTest {
+ protected:
+  void SetUp() override {
+    storeLayout("UPD", kLayout);
+    enterKeySequenced(kRecord, "UPD");
+  }
+  std::string stored() { return storedKeySequenced("000001").value_or(""); }
+};
+
+TEST_F(Update, TwoEntersCheckConfirmAndWriteTheChangedFields) {
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "DATA HAS NOT BEEN MODIFIED");
+
+  typeValue(1, "MARY JONES");
+  typeValue(2, "12.5");
+  typeValue(3, "  -7");
+  typeValue(4, "12345");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+  EXPECT_EQ(value(2), padded("+00012.50"));
+  EXPECT_EQ(value(3), padded("-0007"));
+  EXPECT_EQ(value(4), padded(" 345"));
+  EXPECT_EQ(stored(), kRecord);
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "RECORD UPDATED");
+  std::string expected = kRecord;
+  expected.replace(8, 20, "MARY JONES          ");
+  expected.replace(28, 4, std::string("\x00\x01\x25\x0C", 4));
+  expected.replace(32, 2, "\xFF\xF9");
+  expected.replace(34, 3, "345");
+  EXPECT_EQ(stored(), expected);
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "DATA HAS NOT BEEN MODIFIED");
+}
+
+struct CheckCase {
+  const char* what;
+  int row;
+  std::string typed;
+  std::string message;
+  std::string shown;
+};
+
+TEST_F(Update, AValueThatIsNoNumberIsRefusedOnItsRow) {
+  const CheckCase cases[] = {
+      {"two points", 2, "1.2.3", "INVALID FORMAT", " 1.2.3"},
+      {"a blank inside", 2, "12 3", "INVALID FORMAT", " 12 3"},
+      {"a trailing minus", 2, "12-", "INVALID FORMAT", " 12-"},
+      {"minus in an unsigned field", 4, "-5", "UNSIGNED FIELD. REMOVE '-'", "-5"},
+      {"a letter", 3, "1A", "INVALID FORMAT", " 1A"},
+      {"blank", 2, "", " FIELD SPACES", ""},
+  };
+  for (const auto& c : cases) {
+    typeValue(c.row, c.typed);
+    typeValue(5, "X");  // a change below is not examined
+    t_.press(aid::kEnter);
+    EXPECT_EQ(message(), c.message) << c.what;
+    EXPECT_EQ(t_.cursor(), (kFirstRowScreenRow + c.row) * 80 + 49) << c.what;
+    EXPECT_EQ(value(c.row), padded(c.shown)) << c.what;
+    EXPECT_EQ(valueAttribute(c.row), 'I') << c.what;
+    t_.press(aid::kPf2);  // drops the typed values and shows the record again
+    t_.press(aid::kPf2);
+  }
+  EXPECT_EQ(stored(), kRecord);
+}
+
+TEST_F(Update, AChangeBetweenTheEntersAsksAgainAndOtherKeysDropTheStagedUpdate) {
+  typeValue(4, "9");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+  typeValue(4, "8");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+  t_.press(aid::kPf1);
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "DATA HAS NOT BEEN MODIFIED");
+  EXPECT_EQ(stored(), kRecord);
+}
+
+TEST_F(Update, OverlappingRowsLetTheUpperOneStandAndCharacterRowsKeepWhatTheyCannotShow) {
+  typeValue(1, "UPPER");
+  typeValue(5, "LOWERLOWER");
+  // The long field shows the bytes X'00' of the number after "####" as '.': they are kept.
+  ASSERT_TRUE(t_.typeAt(kFirstRowScreenRow + 6, 49 + 8, "####"));
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "RECORD UPDATED");
+  std::string expected = kRecord;
+  expected.replace(8, 20, "UPPER               ");
+  expected.replace(28, 4, "####");
+  EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(Update, HexFormTakesEveryDigitOfTheField) {
+  t_.press(aid::kPf2);
+  EXPECT_EQ(value(2), padded("0012345D"));
+  typeValue(2, "1234");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "INVALID HEX SYMBOL AT CURSOR POSITION");
+  EXPECT_EQ(t_.cursor(), (kFirstRowScreenRow + 2) * 80 + 49 + 4);
+  typeValue(2, "0000100cFF");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "INVALID HEX SYMBOL AT CURSOR POSITION");
+  EXPECT_EQ(t_.cursor(), (kFirstRowScreenRow + 2) * 80 + 49 + 7);
+  typeValue(2, "  0000100CFF");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+  EXPECT_EQ(value(2), padded("0000100C"));
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "RECORD UPDATED");
+  std::string expected = kRecord;
+  expected.replace(28, 4, std::string("\x00\x00\x10\x0C", 4));
+  EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(Update, AFieldEndingInTheKeyIsProtectedAfterTheWalkAndAFailedRewriteIsReported) {
+  // KEY-SPAN starts before the key and ends inside it: open on the page, protected once an
+  // ENTER walked past it.
+  EXPECT_EQ(valueAttribute(7), 'A');
+  typeValue(4, "1");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(valueAttribute(7), '1');
+  // The record went away between the two ENTERs.
+  files::DataSet(world_.hostPath(kKeyFile), true).erase("000001");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(condition(), "NOTFND");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+}
+
+}  // namespace
+}  // namespace layoutview::testing

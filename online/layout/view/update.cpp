@@ -1,0 +1,116 @@
+// ENTER: the first checks the changed rows and asks for a confirmation; the second checks
+// them again, reads the record for update, writes the staged bytes into it and rewrites it.
+#include <algorithm>
+
+#include "layout_messages.h"
+#include "layout_view.h"
+
+namespace layoutview {
+
+namespace {
+
+using online::SessionCommarea;
+
+constexpr int kCharacterBytesWritten = 31;
+constexpr int kHexBytesWritten = 15;
+constexpr int kRewriteFailedCursor = 249;
+
+int figure(online::Conversation& c, const bytes::Field& f) {
+  return static_cast<int>(c.commarea.number(f).value_or(0));
+}
+
+}  // namespace
+
+void LayoutView::fieldUpdateEnter(online::Conversation& c) {
+  const bool confirming = c.commarea.flag(SessionCommarea::kConfirmPending) == 'Y';
+  bool anyModified = false;
+  for (int row = 0; row < kFieldRows; ++row)
+    anyModified = anyModified || c.commarea.flag(SessionCommarea::rowModified(row)) == 'Y';
+  c.cursor = kDefaultCursor;
+  if (!confirming && !anyModified) {
+    c.setMessage(messages::kNotModified);
+    return;
+  }
+  changes_ = {};
+  checkState_ = ' ';
+  checkChangedRows(c, confirming);
+  if (checkState_ != ' ') return;
+  if (!confirming) {
+    c.commarea.setFlag(SessionCommarea::kConfirmPending, 'Y');
+    c.setMessage(messages::kConfirmUpdate);
+    return;
+  }
+  applyStagedChanges(c);
+  c.commarea.setFlag(SessionCommarea::kConfirmPending, ' ');
+  c.setMessage(messages::kRecordUpdated);
+  c.cursor = kDefaultCursor;
+}
+
+void LayoutView::checkChangedRows(online::Conversation& c, bool staging) {
+  const int first = figure(c, SessionCommarea::kFirstFieldNumber);
+  const int last = figure(c, SessionCommarea::kLastFieldNumber);
+  (void)readFieldRecord(c, first);
+  // Rows are counted as the page build filled them, one per field record, so that a gap
+  // in the sequence numbers cannot put one row's value into another row's field.
+  for (int n = first, row = 0; n <= last && row < kFieldRows && fieldRecordOfThisLayout(c); ++n, ++row) {
+    const layout::FieldShape field = layout::fieldShape(fieldRecord_);
+    if (!field.isGroup() && c.commarea.flag(SessionCommarea::rowModified(row)) == 'Y') {
+      const bool stagingRow = staging && c.commarea.flag(SessionCommarea::kConfirmPending) == 'Y';
+      if (valueForm(c) == layout::ValueForm::Hex) checkHexValue(c, row, field, stagingRow);
+      else if (field.type == "CH") characterFieldRule(c, row, field, stagingRow);
+      else checkNumericValue(c, row, field, stagingRow);
+    }
+    markProtection(c, row, field);
+    // A row in error ends the walk: the rows below it are not examined in this ENTER.
+    if (checkState_ != ' ') break;
+    (void)readNextFieldRecord(c);
+  }
+  if (fieldRecordResp_ == cics::Resp::Normal || fieldRecordResp_ == cics::Resp::NotFnd) return;
+  c.cursor = kDefaultCursor;
+  showCondition(c, fieldRecordResp_);
+  sendAndContinue(c);
+}
+
+void LayoutView::markProtection(online::Conversation& c, int row, const layout::FieldShape& field) {
+  bool protect = field.isGroup();
+  if (!field.start || figure(c, SessionCommarea::kRecordLength) < *field.start) protect = true;
+  if (!variant_.relative && field.start) {
+    const int keyPosition = figure(c, SessionCommarea::kKeyPosition);
+    const int keyEnd = (keyPosition + figure(c, SessionCommarea::kKeyLength) - 1) % 100000;
+    if (keyPosition <= field.end() && field.end() <= keyEnd) protect = true;
+  }
+  if (protect) protectRow(c, row);
+}
+
+void LayoutView::applyStagedChanges(online::Conversation& c) {
+  c.commarea.setFlag(SessionCommarea::kConfirmPending, ' ');
+  fetchListedRecord(c, true);
+  // From the bottom row up: where two rows cover the same bytes, the upper one stands.
+  for (int row = kFieldRows - 1; row >= 0; --row) {
+    const FieldChange& change = changes_[static_cast<std::size_t>(row)];
+    if (!change.changed || change.start < 1) continue;
+    const int most = change.fromHex ? kHexBytesWritten : kCharacterBytesWritten;
+    const int fieldEnd = change.start + change.length - 1;
+    for (int j = 1; j <= most && j <= static_cast<int>(change.value.size()); ++j) {
+      const int position = change.start + j - 1;
+      if (position > fieldEnd || position > kRecordAreaLength) break;
+      const char byte = change.value[static_cast<std::size_t>(j - 1)];
+      // A '.' typed in character form stands for a byte that cannot be shown: kept.
+      if (!change.fromHex && byte == '.') continue;
+      record_[static_cast<std::size_t>(position - 1)] = byte;
+    }
+    const int sixteenth = change.start + kHexBytesWritten;
+    if (change.highHalfOf16th >= 0 && sixteenth <= fieldEnd && sixteenth <= kRecordAreaLength) {
+      char& byte = record_[static_cast<std::size_t>(sixteenth - 1)];
+      byte = static_cast<char>((change.highHalfOf16th << 4) | (static_cast<unsigned char>(byte) & 0x0F));
+    }
+  }
+  if (rewriteListedRecord(c) != cics::Resp::Normal) {
+    showCondition(c, c.resp);
+    c.cursor = variant_.relative ? kDefaultCursor : kRewriteFailedCursor;
+    sendAndContinue(c);
+  }
+  for (int row = 0; row < kFieldRows; ++row) c.commarea.setFlag(SessionCommarea::rowModified(row), ' ');
+}
+
+}  // namespace layoutview
