@@ -160,3 +160,39 @@ TEST_F(Update, AFieldEndingInTheKeyIsProtectedAfterTheWalkAndAFailedRewriteIsRep
 
 }  // namespace
 }  // namespace layoutview::testing
+
+namespace layoutview::testing {
+namespace {
+
+class UpdateElsewhere : public LayoutViewTest {};
+
+TEST_F(UpdateElsewhere, ARelativeRecordIsRewrittenByItsNumber) {
+  storeLayout("UPD", kLayout);
+  enterRelative(7, kRecord, "UPD");
+  typeValue(4, "77");
+  t_.press(aid::kEnter);
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "RECORD UPDATED");
+  std::string expected = kRecord;
+  expected.replace(34, 3, "077");
+  EXPECT_EQ(storedRelative(7), expected);
+}
+
+TEST_F(UpdateElsewhere, AGapInTheSequenceNumbersStillWritesEachRowIntoItsOwnField) {
+  storeLayout("GAPS", {{.name = "ONE", .length = 2, .start = 1}, {.name = "TWO", .length = 4, .start = 9},
+                       {.name = "FOUR", .length = 4, .start = 13}},
+              {1, 2, 4});
+  enterKeySequenced(kRecord, "GAPS");
+  ASSERT_EQ(trimmed(description(2).substr(3, 30)), "FOUR");
+  typeValue(2, "WXYZ");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "RECORD UPDATED");
+  std::string expected = kRecord;
+  expected.replace(12, 4, "WXYZ");
+  EXPECT_EQ(storedKeySequenced("000001"), expected);
+}
+
+}  // namespace
+}  // namespace layoutview::testing
