@@ -14,6 +14,7 @@
 
 namespace {
 
+using install::loadRecord;
 using install::testing::Installation;
 using Lines = std::vector<std::string>;
 using L = install::ResourceLoadRecord;
@@ -26,17 +27,6 @@ std::vector<std::string> serverDown(const control::testing::ControlFileServer& s
   std::vector<std::string> settings = server.toolEnvironment();
   settings.push_back("RECLENS_ECI_SOCKET=" + (server.workDirectory() / "no-server.sock").string());
   return settings;
-}
-
-std::string loadRecord(const std::string& target, const std::string& key, const std::string& data, int keyLength) {
-  std::string record(L::kLength, ' ');
-  const bytes::Area area(record);
-  area.setText(L::kTargetFile, target);
-  area.setText(L::kRecordKey, key);
-  area.setNumber(L::kRecordLength, static_cast<std::int64_t>(data.size()));
-  area.setNumber(L::kKeyLength, keyLength);
-  area.setText(L::kRecordData, data);
-  return record;
 }
 
 std::string loadFile(const Lines& records) {
@@ -81,6 +71,15 @@ TEST_F(ServerSteps, TheServerCheckStopsTheInstallationOnlyWhenNoServerAnswers) {
   EXPECT_EQ(down.output, (Lines{"No CICS. Bring CICS up then start installation again",
                                 "     *  Installation terminated"}));
   EXPECT_EQ(down.returnCode, 256 - 3);
+  EXPECT_EQ(setup_.text("RLCMD3.CMD"), Lines{"ECHO      *  Unable to continue"});
+
+  // A server that refuses the call is one in error.
+  std::vector<std::string> refused = server_.toolEnvironment();
+  refused.push_back("RECLENS_ECI_PASSWORD=WRONG");
+  setup_.write("RLCMD3.CMD", "@ECHO OFF\r\n");
+  auto inError = setup_.run("RLCH4", {}, refused);
+  EXPECT_EQ(inError.output, (Lines{"CICS in error. Bring CICS down then up, start installation again",
+                                   "     *  Installation terminated"}));
   EXPECT_EQ(setup_.text("RLCMD3.CMD"), Lines{"ECHO      *  Unable to continue"});
 }
 
@@ -156,6 +155,9 @@ TEST_F(ServerSteps, AnEmptyLoadMakesOnlyTheClosingCallAndAFailedCallEndsTheRun) 
   EXPECT_EQ(down.output, Lines{"ABEND-CODE=    ;ERROR-ID=-03;"});
   EXPECT_EQ(down.returnCode, 256 - 3);
 
+  fs::remove(setup_.setup() / "RLLOGFL.CBL");
+  fs::create_directory(setup_.setup() / "RLLOGFL.CBL");
+  EXPECT_EQ(setup_.run("RLCH7", {}, server_.toolEnvironment()).output, Lines{"OPEN OUT-STATUS=30;"});
   fs::remove(setup_.setup() / "RLRDOFL.CBL");
   EXPECT_EQ(setup_.run("RLCH7", {}, server_.toolEnvironment()).output, Lines{"OPEN IN-STATUS=35;"});
 }
@@ -184,9 +186,8 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
   setup.write("RLLOGO.CMD", "@ECHO OFF\r\nECHO RECLENS INSTALLATION\r\n");
   const std::string key = formats::fieldRecordKey("CUST", 1);
   const std::string record = install::fitted(key + "01 CUSTOMER-RECORD", 150);
-  files::DataSet::create(medium / "RLFILE.VSM");
+  EXPECT_EQ(setup.run("rlmedium", {}, {}, {medium.string()}).returnCode, 0);
   files::DataSet(medium / "RLFILE.VSM").put(key, record);
-  setup.write("RLRDOFL.CBL", loadFile({definitionRecord(control::controlFileDefinition())}));
 
   EXPECT_EQ(setup.run("RLCMD1").returnCode, 0);
   auto dialog = setup.run("rlcmd", {"c:\\rl\\dll", "c:\\rl\\data"}, {}, {"RLCMD2"});

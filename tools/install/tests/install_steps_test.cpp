@@ -162,6 +162,19 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST(DirectoryDialog, AnInstallCommandFileThatCannotBeWrittenEndsTheInstallation) {
+  Installation setup("no-install-file");
+  setup.write("RLCMD3F.CBL", "label\r\n");
+  for (const char* directory : {"lib", "dll", "data"}) std::filesystem::create_directories(setup.onC(directory));
+  std::filesystem::create_directory(setup.setup() / "RLCMD3.CMD");
+  auto run = setup.run("RLCH5", {"c:\\lib", "c:\\dll", "c:\\data"});
+  EXPECT_EQ(run.output.back(), "     *  Installation terminated. RC=3." + kContact);
+  EXPECT_EQ(run.returnCode, 0);
+  EXPECT_EQ(setup.text("RLCMD2.CMD"), kUnable);
+  EXPECT_EQ(std::filesystem::file_size(setup.setup() / "RLCMD3F.CBL"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(setup.setup() / "RLVSM.CBL"));
+}
+
 TEST(DirectoryDialog, TheInstallCommandFileNamesTheCheckedDirectories) {
   Installation setup("install-file");
   setup.write("RLCMD3F.CBL", "label\r\n");

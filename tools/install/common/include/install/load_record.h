@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "bytes/layout.h"
 
@@ -19,5 +21,8 @@ struct ResourceLoadRecord {
   static constexpr int kLength = 8259;
   static constexpr std::array kFields{kTargetFile, kRecordKey, kRecordLength, kKeyLength, kRecordData};
 };
+
+// The line of the load file that loads `data` under `key` into `targetFile`.
+std::string loadRecord(std::string_view targetFile, std::string_view key, std::string_view data, int keyLength);
 
 }  // namespace install
