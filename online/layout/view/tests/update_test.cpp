@@ -171,6 +171,19 @@ TEST_F(Update, HexFormTakesEveryDigitOfTheField) {
   EXPECT_EQ(stored(), expected);
 }
 
+TEST_F(Update, AHexRowOfALongFieldWritesFifteenBytesAndTheHighHalfOfTheSixteenth) {
+  t_.press(aid::kPf2);
+  typeValue(6, std::string(30, 'A') + "5");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "RECORD UPDATED");
+  std::string expected = kRecord;
+  expected.replace(20, 15, std::string(15, '\xAA'));
+  expected[35] = '\x54';  // was '4', X'34'
+  EXPECT_EQ(stored(), expected);
+}
+
 TEST_F(Update, AFieldEndingInTheKeyIsProtectedAfterTheWalkAndAFailedRewriteIsReported) {
   // KEY-SPAN starts before the key and ends inside it: open on the page, protected once an
   // ENTER walked past it.
