@@ -31,7 +31,7 @@ void PrintJob::add(const std::vector<tn3270::ds::PrintLine>& lines) {
   printed_ = true;
 }
 
-std::filesystem::path PrintJob::finish() {
+PrintJob::Spooled PrintJob::finish() {
   add(paper_.finish());
   if (!printed_) return {};
   std::error_code ec;
@@ -40,8 +40,8 @@ std::filesystem::path PrintJob::finish() {
   std::ofstream out(path, std::ios::binary);
   out << pages_;
   out.close();
-  if (!out) return {};
-  return path;
+  if (!out) return {{}, "cannot write " + path.string()};
+  return {path, {}};
 }
 
 }  // namespace server

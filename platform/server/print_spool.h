@@ -17,8 +17,12 @@ class PrintJob {
   PrintJob(std::filesystem::path spoolDirectory, std::string termid);
   void write(const bms::Outbound& write);
   // Prints what is left unprinted as a last page and writes the file (when anything was
-  // printed). Returns the file's path, or empty when the task printed nothing.
-  std::filesystem::path finish();
+  // printed): its path, or why it could not be written; neither when nothing was printed.
+  struct Spooled {
+    std::filesystem::path file;
+    std::string error;
+  };
+  Spooled finish();
 
  private:
   void add(const std::vector<tn3270::ds::PrintLine>& lines);

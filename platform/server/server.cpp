@@ -232,8 +232,9 @@ void Server::Impl::runWork(const std::string& termid, Work work) {
   if (device) device->taskEnded();
   files.reset();  // the unit of work ends with the task, before the terminal is free
   if (printJob) {
-    const std::filesystem::path spooled = printJob->finish();
-    if (!spooled.empty()) log("terminal " + termid + ": printed to " + spooled.string());
+    const PrintJob::Spooled spooled = printJob->finish();
+    if (!spooled.error.empty()) log("terminal " + termid + ": print not spooled: " + spooled.error);
+    if (!spooled.file.empty()) log("terminal " + termid + ": printed to " + spooled.file.string());
   }
   finish(termid, session, std::move(outcome));
 }
@@ -313,9 +314,17 @@ std::string Server::connectTerminal(std::string_view requestedId, std::shared_pt
   };
   std::string id = trimmed(requestedId);
   if (!validResourceName(id, 4) || taken(id)) {
-    do {
-      id = "G" + std::to_string(1000 + (++impl_->generatedIds % 1000)).substr(1);
-    } while (taken(id) || impl_->terminals.contains(id));
+    // Each of the 1000 generated ids is tried once at most: with all of them in use the
+    // caller is refused rather than the server held here.
+    id.clear();
+    for (int tried = 0; tried < 1000 && id.empty(); ++tried) {
+      std::string candidate = "G" + std::to_string(1000 + (++impl_->generatedIds % 1000)).substr(1);
+      if (!taken(candidate) && !impl_->terminals.contains(candidate)) id = std::move(candidate);
+    }
+    if (id.empty()) {
+      impl_->log("no terminal id free for another terminal");
+      return {};
+    }
   }
   Terminal& t = impl_->terminals[id];
   // A printer session prints (and spools) under whatever id it gets.

@@ -44,10 +44,6 @@ std::string fieldDescription(std::span<const char> fieldRecord) {
          std::string(area.text(Record::kFieldType)) + ' ' + start;
 }
 
-int figure(online::Conversation& c, const bytes::Field& f) {
-  return static_cast<int>(c.commarea.number(f).value_or(0));
-}
-
 }  // namespace
 
 layout::ValueForm LayoutView::valueForm(online::Conversation& c) const {

@@ -17,10 +17,6 @@ constexpr char kCommandInError = 'I';
 constexpr char kDescriptionFound = 'Z';  // protected, bright, tagged
 constexpr int kNameColumn = 4;
 
-int figure(online::Conversation& c, const bytes::Field& f) {
-  return static_cast<int>(c.commarea.number(f).value_or(0));
-}
-
 bool letterClass(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == ' '; }
 
 // CheckFindName: the message of the first character that breaks the rules, or empty.

@@ -131,12 +131,17 @@ void LayoutView::resumed(online::Conversation& c) {
 }
 
 void LayoutView::printRequest(online::Conversation& c) {
+  // The print kind goes with the request; a print program that is not there leaves the
+  // area as it was.
+  const char printKindBefore = c.commarea.flag(SessionCommarea::kPrintKind);
   c.commarea.setFlag(SessionCommarea::kPrintKind, variant_.printKind);
   const online::PrintOutcome outcome = online::startPrint(c.cics, c.commarea);
   if (outcome.step == online::PrintOutcome::Step::Started) {
     c.setMessage(messages::kPrintStarted);
     return;
   }
+  if (outcome.step == online::PrintOutcome::Step::ProbeFailed)
+    c.commarea.setFlag(SessionCommarea::kPrintKind, printKindBefore);
   showCondition(c, outcome.resp);
   c.setMessage(messages::kPrintNotAvailable);
 }

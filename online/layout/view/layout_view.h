@@ -122,6 +122,11 @@ class LayoutView : public online::ScreenHandlers {
   std::uint32_t recordNumber_ = 0;  // RLENSF: of the item this task read
 };
 
+// A number of the SessionCommarea; 0 when the field holds none.
+inline int figure(online::Conversation& c, const bytes::Field& f) {
+  return static_cast<int>(c.commarea.number(f).value_or(0));
+}
+
 // Screen row (from 0) of field row r (from 0), and a value's cursor position.
 constexpr int rowScreenRow(int row) { return kFirstFieldRow + row; }
 constexpr int valuePosition(int row) { return bms::at(rowScreenRow(row), kValueColumn); }

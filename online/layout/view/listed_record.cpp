@@ -12,10 +12,6 @@ namespace {
 using online::SessionCommarea;
 using recordlist::RecordLocatorItem;
 
-int figure(online::Conversation& c, const bytes::Field& f) {
-  return static_cast<int>(c.commarea.number(f).value_or(0));
-}
-
 }  // namespace
 
 void LayoutView::fetchListedRecord(online::Conversation& c, bool forUpdate) {

@@ -19,10 +19,6 @@ struct ToEnd {};  // "M"
 // Nothing, a scroll number above 0, or "M".
 using ScrollRequest = std::variant<std::monostate, int, ToEnd>;
 
-int figure(online::Conversation& c, const bytes::Field& f) {
-  return static_cast<int>(c.commarea.number(f).value_or(0));
-}
-
 ScrollRequest readScrollRequest(online::Conversation& c) {
   std::string counted(c.map.text(field::kCommand).substr(0, kCommandCountedLength));
   const auto above = [](char ch) { return static_cast<unsigned char>(ch) > ' '; };

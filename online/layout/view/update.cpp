@@ -15,10 +15,6 @@ constexpr int kCharacterBytesWritten = 31;
 constexpr int kHexBytesWritten = 15;
 constexpr int kRewriteFailedCursor = 249;
 
-int figure(online::Conversation& c, const bytes::Field& f) {
-  return static_cast<int>(c.commarea.number(f).value_or(0));
-}
-
 }  // namespace
 
 void LayoutView::fieldUpdateEnter(online::Conversation& c) {
@@ -74,11 +70,8 @@ void LayoutView::checkChangedRows(online::Conversation& c, bool staging) {
 void LayoutView::markProtection(online::Conversation& c, int row, const layout::FieldShape& field) {
   bool protect = field.isGroup();
   if (!field.start || figure(c, SessionCommarea::kRecordLength) < *field.start) protect = true;
-  if (!variant_.relative && field.start) {
-    const int keyPosition = figure(c, SessionCommarea::kKeyPosition);
-    const int keyEnd = (keyPosition + figure(c, SessionCommarea::kKeyLength) - 1) % 100000;
-    if (keyPosition <= field.end() && field.end() <= keyEnd) protect = true;
-  }
+  // The field's last byte in the key (the key-sequenced view only).
+  if (field.start && inKey(c, field.end(), 1)) protect = true;
   if (protect) protectRow(c, row);
 }
 

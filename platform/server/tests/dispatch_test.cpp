@@ -2,8 +2,10 @@
 // terminals, the ways a task abends, and external calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -38,6 +40,17 @@ TEST(Terminals, RequestedIdIsGivenWhenValidAndFree) {
   server.disconnect("T001");
   EXPECT_EQ(server.connectTerminal("T001", device), "T001") << "free again after a disconnect";
   EXPECT_EQ(server.connectTerminal("RPRN", device), "RPRN") << "a defined terminal nobody uses";
+}
+
+TEST(Terminals, WithEveryGeneratedIdInUseAnotherTerminalIsRefused) {
+  TestServer ts;
+  Server& server = ts.server();
+  auto device = std::make_shared<NullDevice>();
+  std::string some;
+  for (int n = 0; n < 1000; ++n) ASSERT_FALSE((some = server.connectTerminal("", device)).empty()) << n;
+  EXPECT_EQ(server.connectTerminal("", device), "");
+  server.disconnect(some);
+  EXPECT_EQ(server.connectTerminal("", device), some);
 }
 
 TEST(Terminals, DisconnectDropsOnlyThatTerminalsConversation) {
@@ -224,6 +237,34 @@ TEST(Dispatch, APrinterSessionSpoolsUnderTheIdItGot) {
   std::error_code ec;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ts.workDirectory() / "spool", ec),
                           std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST(Dispatch, APrintThatCannotBeSpooledIsLogged) {
+  TestServer ts;  // for its work directory
+  std::ofstream(ts.workDirectory() / "spool") << "a file where the spool folder goes";
+  std::mutex mutex;
+  std::vector<std::string> log;
+  ServerOptions options;
+  options.workDirectory = ts.workDirectory();
+  options.log = [&](std::string_view line) {
+    std::lock_guard lock(mutex);
+    log.emplace_back(line);
+  };
+  Server server(options);
+  server.defineProgram("STARTER", &startsAPrint);
+  server.defineProgram("PRINTER", &printsAPage);
+  server.defineTransaction("STRT", "STARTER");
+  server.defineTransaction("PRTX", "PRINTER");
+  server.defineTerminal("PRT1", true);
+  ScriptedTerminal t(server, "T001");
+  t.clear();
+  t.type("STRT");
+  t.press(cics::aid::kEnter);
+  server.waitUntilIdle();
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.starts_with("terminal PRT1: print not spooled"); }),
             1);
 }
 

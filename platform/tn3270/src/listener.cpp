@@ -93,11 +93,9 @@ void Listener::acceptLoop() {
     setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     try {
       auto session = std::make_shared<Session>(client, static_cast<SessionOwner&>(*this));
-      {
-        std::lock_guard lock(mutex_);
-        sessions_.push_back(session);
-      }
-      session->start();
+      session->start();  // kept only once it runs: one that never did would never finish
+      std::lock_guard lock(mutex_);
+      sessions_.push_back(std::move(session));
     } catch (const std::exception& e) {
       std::cerr << "TN3270: cannot start a session: " << e.what() << "\n";
       close(client);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iostream>
 #include <system_error>
 
 #include "bms/map.h"
@@ -98,11 +99,11 @@ void Session::enqueue(Queued item) {
 }
 
 DeviceAnswer Session::bind(const DeviceRequest& request) {
+  // Set before the server has the device: it asks at once, and a print task may reach
+  // the device as soon as it is connected.
+  printer_ = request.printer;
   DeviceAnswer answer = owner_.bind(*this, request);
-  if (answer.accepted) {
-    deviceName_ = answer.name;
-    printer_ = request.printer;
-  }
+  if (answer.accepted) deviceName_ = answer.name;
   return answer;
 }
 
@@ -156,6 +157,19 @@ bool Session::flush() {
 }
 
 void Session::run() {
+  // Whatever goes wrong in one connection ends that connection, never the server.
+  try {
+    serve();
+  } catch (const std::exception& e) {
+    std::cerr << "TN3270: session " << deviceName_ << " ended: " << e.what() << "\n";
+  }
+  finished_ = true;
+  shutdown(socket_, SHUT_RDWR);
+  close(socket_);
+  owner_.closed(*this);
+}
+
+void Session::serve() {
   const auto deadline = std::chrono::steady_clock::now() + kNegotiationTimeout;
   protocol_.open();
   char buffer[16 * 1024];
@@ -189,10 +203,6 @@ void Session::run() {
       protocol_.receive({buffer, static_cast<std::size_t>(n)});
     }
   }
-  finished_ = true;
-  shutdown(socket_, SHUT_RDWR);
-  close(socket_);
-  owner_.closed(*this);
 }
 
 }  // namespace tn3270

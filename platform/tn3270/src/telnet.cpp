@@ -172,10 +172,14 @@ void Protocol::startTraditional() {
 void Protocol::checkTraditionalReady() {
   if (mode_ != Mode::Traditional || ready_ || terminalType_.empty()) return;
   if (!(clientWillBinary_ && clientWillEor_ && clientDoBinary_ && clientDoEor_)) return;
-  DeviceRequest request{terminalType_, {}, false, false};
-  const DeviceAnswer answer = handler_.bind(request);
-  if (!answer.accepted) return fail("no terminal for the client");
-  bound_ = true;
+  // A client that left TN3270E after its device was given keeps that device: a second one
+  // would leave the first connected, with no one to end it.
+  if (!bound_) {
+    DeviceRequest request{terminalType_, {}, false, false};
+    const DeviceAnswer answer = handler_.bind(request);
+    if (!answer.accepted) return fail("no terminal for the client");
+    bound_ = true;
+  }
   becomeReady();
 }
 

@@ -230,7 +230,8 @@ TEST(RunCommand, StartsTheServerTellsHowToConnectAndStopsOnCtrlC) {
   }
   run.interrupt();
   EXPECT_EQ(run.stop(), 0);
-  EXPECT_NE(fileText(dir / "work" / "server.log").find("stopping on SIGINT"), std::string::npos);
+  const std::string log = fileText(dir / "work" / "server.log");
+  EXPECT_NE(log.find("stopping on SIGINT"), std::string::npos) << log << fileText(output);
   std::filesystem::remove_all(dir);
 }
 

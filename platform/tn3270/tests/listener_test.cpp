@@ -35,6 +35,7 @@ class EchoHost : public TerminalHost {
     std::string id = requestedId;
     if (id.empty()) id = "T" + std::to_string(100 + next_++);
     if (terminals_.count(id)) return {};
+    printerAtConnect_[id] = device->isPrinter();
     terminals_[id] = std::move(device);
     return id;
   }
@@ -68,6 +69,11 @@ class EchoHost : public TerminalHost {
     std::lock_guard lock(mutex_);
     auto it = terminals_.find(id);
     return it == terminals_.end() ? nullptr : it->second;
+  }
+  // What the device said it was when it connected (the server asks then).
+  bool printerAtConnect(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    return printerAtConnect_[id];
   }
   std::vector<std::string> ids() {
     std::lock_guard lock(mutex_);
@@ -111,6 +117,7 @@ class EchoHost : public TerminalHost {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::map<std::string, std::shared_ptr<server::TerminalDevice>> terminals_;
+  std::map<std::string, bool> printerAtConnect_;
   std::vector<std::pair<std::string, bms::Inbound>> inputs_;
   std::vector<std::string> disconnected_;
   int next_ = 0;
@@ -290,6 +297,7 @@ TEST_F(ListenerTest, PrinterSessionPrintsTheSpooledPages) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(printer);
   EXPECT_TRUE(printer->isPrinter());
+  EXPECT_TRUE(host.printerAtConnect("RPRN"));
 
   // Two pages of the print transaction's shape, after a message line.
   PrintPaper spool;

@@ -139,6 +139,17 @@ TEST_F(Traditional, ClientWithoutExtensions) {
   EXPECT_EQ(protocol.takeOutput(), b({0xF1, 0x40, kIac, kEor}));
 }
 
+TEST_F(Extended, LeavingTn3270eAfterTheDeviceWasGivenKeepsThatDevice) {
+  negotiateExtended("IBM-3278-2" + b({tn3270e::kConnect}) + "T001");
+  ASSERT_EQ(handler.requests.size(), 1u);
+  EXPECT_EQ(say(b({kIac, kWont, kTn3270e})), b({kIac, kDo, kTerminalType}));
+  say(b({kIac, kWill, kTerminalType}));
+  say(sub(b({kTerminalType, kIs}) + "IBM-3278-2"));
+  say(b({kIac, kWill, kEndOfRecord, kIac, kDo, kEndOfRecord, kIac, kWill, kBinary, kIac, kDo, kBinary}));
+  EXPECT_TRUE(protocol.isReady());
+  EXPECT_EQ(handler.requests.size(), 1u);
+}
+
 TEST_F(Fixture, UnknownOptionsAreRefusedOnce) {
   protocol.open();
   protocol.takeOutput();

@@ -15,6 +15,8 @@ DisplayTest::DisplayTest()
       t_(ts_.server(), "T001") {
   world_.define({.name = std::string(formats::kControlFileName), .keyLength = formats::kControlKeyLength,
                  .maxRecordLength = formats::kControlRecordLength});
+  world_.define({.name = std::string(kUserFile), .keyPosition = 1, .keyLength = 6, .maxRecordLength = 200});
+  world_.define({.name = std::string(kRelativeFile), .type = files::FileType::RelativeRecord, .maxRecordLength = 200});
   manager_ = std::make_unique<files::FileManager>(world_.options());
 }
 

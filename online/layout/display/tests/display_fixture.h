@@ -28,6 +28,10 @@ class DisplayTest : public ::testing::Test {
   DisplayTest();
   ~DisplayTest() override;
 
+  // A key-sequenced user file whose records a print shows: key 6 bytes at position 1.
+  static constexpr std::string_view kUserFile = "CUSTK";
+  static constexpr std::string_view kRelativeFile = "CUSTR";
+
   // Stores the layout `name` from record-description entries (one entry a string, such as
   // "05 CUST-NAME PIC X(20)."), with its service record unless told otherwise.
   void storeLayout(std::string_view name, const std::vector<std::string>& entries, bool withService = true);

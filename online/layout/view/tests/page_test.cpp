@@ -103,6 +103,10 @@ TEST_F(LayoutView, TheRelativeRecordViewHasNoKeyRuleAndShowsTheRecordNumber) {
   t_.press(aid::kPf8);  // forward from the last field: the page stays
   EXPECT_EQ(message(), "LAST FIELD OF THE MAP SHOWN");
   EXPECT_EQ(header(3, 56, 5), "    7");
+  t_.press(aid::kPf6);
+  EXPECT_EQ(message(), "PRINT STARTED");
+  ASSERT_EQ(printRequests().size(), 1u);
+  EXPECT_EQ(fieldOf(printRequests()[0], SessionCommarea::kPrintKind), "R");
   t_.press(aid::kPf3);
   const auto back = entered("RLENSE");
   EXPECT_EQ(back.aid, aid::kPf3);
@@ -203,6 +207,8 @@ TEST_F(LayoutView, Pf6StartsThePrintAndOtherKeysAreNotDefined) {
   t_.press(aid::kPf6);
   EXPECT_EQ(condition(), "PGMIDERR");
   EXPECT_EQ(message(), "PRINT NOT AVAILABLE");
+  t_.press(aid::kPf3);
+  EXPECT_EQ(fieldOf(entered("RLENS3").commarea, SessionCommarea::kLastResp), std::string("\x02\x7F", 2));
 }
 
 }  // namespace

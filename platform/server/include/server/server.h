@@ -74,7 +74,8 @@ class Server {
 
   // ---- terminals ----
   // Returns the terminal id: the requested one when it is valid (1-4 characters A-Z 0-9)
-  // and no one is connected under it, else a generated one.
+  // and no one is connected under it, else a generated one; empty (nothing connected)
+  // when every generated id is in use.
   std::string connectTerminal(std::string_view requestedId, std::shared_ptr<TerminalDevice> device);
   // An attention key at the terminal: queued, then run as the terminal's next task. The
   // pending RETURN TRANSID takes it, whatever the key; otherwise the first word typed on

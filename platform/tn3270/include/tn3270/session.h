@@ -69,6 +69,7 @@ class Session : public server::TerminalDevice,
   void record(std::string_view datastream) override;
 
   void run();
+  void serve();
   void printLines(const std::vector<ds::PrintLine>& lines);
   void enqueue(Queued item);
   void takeQueued();
