@@ -210,6 +210,29 @@ TEST_F(PrintTest, ARecordThatCannotBeFetchedIsReportedOnPaperAheadOfTheLayout) {
   }
 }
 
+TEST_F(PrintTest, FiguresNoAreaOfThePrintHoldsAreRefusedBeforeAnyRead) {
+  storeLayout("CUSTLAY", {"01 CUSTOMER-RECORD.", "05 CUST-ID PIC 9(6)."});
+  world_.add(kUserFile, {"000042JONES"});
+  listQueue({"000042"});
+  struct Case {
+    const bytes::Field* field;
+    std::string_view value;
+  };
+  const Case cases[] = {{&SessionCommarea::kMaxRecordLength, "40000"}, {&SessionCommarea::kKeyLength, "300"},
+                        {&SessionCommarea::kMaxRecordLength, "ABCDE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value));
+    std::filesystem::remove_all(ts_.workDirectory() / "spool");
+    online::SessionCommareaCopy request = recordRequest("CUSTLAY", 1);
+    request.setText(*c.field, c.value);
+    startPrint(request);
+    const std::vector<std::string> lines = printed();
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "READ F FAILED FOR 'RL05'");
+    EXPECT_EQ(lines[3], std::string(Line().at(2, "MAP:  CUSTLAY"))) << "the layout alone";
+  }
+}
+
 TEST_F(PrintTest, ARecordByRelativeRecordNumberShowsTheNumber) {
   storeLayout("CUSTLAY", {"01 CUSTOMER-RECORD.", "05 CUST-NAME PIC X(5)."});
   world_.addAt(kRelativeFile, 42, "JONES");
