@@ -101,7 +101,6 @@ void Conversation::reportTransferFailure(std::string_view target, const Transfer
   if (failure.transferState != '\0') commarea.setFlag(SessionCommarea::kTransferState, failure.transferState);
   layMessage(text);
   sendScreen();
-  if (failure.endAfterScreen) endTask();
   continueConversation();
 }
 

@@ -41,7 +41,7 @@ const ViewProgram kKeySequencedView{
     .conditions = &online::conditions::kRlens3,
     .recordList = "RLENS2",
     .layoutView = "RLENS4",
-    .backFailure = {.ending = ". PRESS CLEAR KEY TO EXIT", .transferState = 'X'},
+    .backFailure = online::transfer_failures::kRlens3Back,
     .updatedText = messages::kRecordUpdated};
 
 const ViewProgram kRelativeRecordView{

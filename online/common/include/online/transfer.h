@@ -20,8 +20,6 @@ struct TransferFailure {
   // the next entry is a resumed conversation), 'X' (a transfer back failed: the next entry
   // ends the task), or '\0' to leave it alone.
   char transferState = '\0';
-  // For a message-line report: end the task after the screen instead of continuing.
-  bool endAfterScreen = false;
 };
 
 std::string transferFailureText(std::string_view target, const TransferFailure& failure);
@@ -45,8 +43,8 @@ inline constexpr TransferFailure kSelectionBack{.fixedText = "NEXT PROGRAM NOT A
 // the target is named, whichever it is.
 inline constexpr TransferFailure kListBack{.ending = ". PRESS ANY KEY TO EXIT", .transferState = 'X'};
 inline constexpr TransferFailure kListClear{.transferState = 'X'};
-// RLENS3 on PF3.
-inline constexpr TransferFailure kRlens3Back{.ending = ". PRESS CLEAR KEY TO EXIT", .endAfterScreen = true};
+// RLENS3 on PF3: the view stays on the screen, and the next key but CLEAR ends the session.
+inline constexpr TransferFailure kRlens3Back{.ending = ". PRESS CLEAR KEY TO EXIT", .transferState = 'X'};
 // RLENSE on PF3.
 inline constexpr TransferFailure kRlenseBack{.ending = ".", .transferState = 'X'};
 // The record views on CLEAR.
