@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bytes/key.h"
 #include "formats/control_file.h"
 #include "online/conversation.h"
 #include "online/file_table.h"
@@ -103,10 +104,9 @@ void walkLayouts(cics::Api& cics, const GenericPrefix& prefix, Builder& builder)
   while (online::readControlRecord(cics, record, cics::KeyMatch::Gteq) == cics::Resp::Normal) {
     const std::optional<std::string> layout = formats::serviceRecordLayout(record);
     if (!layout) break;
-    const std::string key(record.data(), formats::kControlKeyLength);
+    std::string next(record.data(), formats::kControlKeyLength);
     if (prefix.admits(*layout)) builder.add(layoutEntry(cics, *layout));
-    const std::string next = formats::keyAfter(key);
-    if (next == key) break;  // a key with no successor would be read again for ever
+    if (!bytes::keySuccessor(next)) break;  // the last possible key: nothing can follow it
     record.fill('\0');
     std::ranges::copy(next, record.begin());
   }
