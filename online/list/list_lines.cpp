@@ -48,16 +48,6 @@ void addLimitMarker(PageLines& page) {
       std::string(15, ' ') + "** LIMIT OF RECORDS TO BE READ REACHED **" + std::string(8, ' ');
 }
 
-std::string zeroSuppressed(std::int64_t value, int width) {
-  std::int64_t modulus = 1;
-  for (int i = 0; i < width; ++i) modulus *= 10;
-  value = value < 0 ? 0 : value % modulus;
-  std::string text(static_cast<std::size_t>(width), ' ');
-  for (int i = width - 1; i >= 0 && value > 0; --i, value /= 10)
-    text[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
-  return text;
-}
-
 std::string figureText(std::int64_t figure) {
   if (figure == kUnknownRecordNumber) return "   ? ";
   return zeroSuppressed(figure, kFigureWidth);

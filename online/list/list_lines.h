@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "online/zero_suppressed.h"
+
 namespace recordlist {
 
 inline constexpr int kListLines = 16;
@@ -39,7 +41,6 @@ void addLimitMarker(PageLines& page);
 // unknown record number.
 std::string figureText(std::int64_t figure);
 
-// The last `width` digits of value with leading zeros blank (a zero gives blanks).
-std::string zeroSuppressed(std::int64_t value, int width);
+using online::zeroSuppressed;
 
 }  // namespace recordlist

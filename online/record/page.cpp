@@ -37,12 +37,6 @@ Page buildPage(std::span<const char> record, int readLength, int start, bool hex
   return page;
 }
 
-std::string zeroSuppressed(long long value, int width) {
-  std::string digits = value > 0 ? std::to_string(value) : std::string();
-  if (digits.size() > static_cast<std::size_t>(width)) digits.erase(0, digits.size() - static_cast<std::size_t>(width));
-  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
-}
-
 std::string editedLabel(int line, int label) {
   std::string text = zeroSuppressed(label, 5);
   if (line == 0 && label == 0) text.back() = '0';

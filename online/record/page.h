@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "online/zero_suppressed.h"
+
 #include "record_maps.h"
 
 namespace recordview {
@@ -38,7 +40,6 @@ Page buildPage(std::span<const char> record, int readLength, int start, bool hex
 // lines blank out every leading zero (0 as five blanks).
 std::string editedLabel(int line, int label);
 
-// A number of `width` digits with leading zeros blanked (0 shows as blanks).
-std::string zeroSuppressed(long long value, int width);
+using online::zeroSuppressed;
 
 }  // namespace recordview

@@ -4,22 +4,15 @@
 
 #include "layout_messages.h"
 #include "online/print_request.h"
+#include "online/zero_suppressed.h"
 
 namespace layoutview {
 
 namespace {
 
 using online::SessionCommarea;
+using online::zeroSuppressed;
 namespace aid = cics::aid;
-
-std::string zeroSuppressed(std::string_view digits) {
-  std::string text(digits);
-  for (char& c : text) {
-    if (c != '0') break;
-    c = ' ';
-  }
-  return text;
-}
 
 }  // namespace
 

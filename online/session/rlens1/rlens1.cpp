@@ -2,6 +2,7 @@
 // key, the read limit and up to three conditions for the record list RLENS2.
 #include "cics/api.h"
 #include "number_rule.h"
+#include "online/zero_suppressed.h"
 #include "online/session_commarea.h"
 #include "rlmapm1.h"
 #include "selection_checks.h"
@@ -13,7 +14,7 @@ namespace {
 using online::SessionCommarea;
 using selection::Conversation;
 using selection::shownFigure;
-using selection::zeroSuppressed;
+using online::zeroSuppressedShowingLast;
 
 constexpr online::ScreenProgram kProgram{
     .program = "RLENS1",
@@ -60,11 +61,11 @@ class KeySelection final : public selection::SelectionScreen {
   }
 
   void showAreaFigures(Conversation& c) override {
-    c.map.setText(field::kKeyLength, " " + zeroSuppressed(c.commarea.text(SessionCommarea::kKeyLength)));
-    c.map.setText(field::kMaxRecordLength, zeroSuppressed(c.commarea.text(SessionCommarea::kMaxRecordLength)));
+    c.map.setText(field::kKeyLength, " " + zeroSuppressedShowingLast(c.commarea.text(SessionCommarea::kKeyLength)));
+    c.map.setText(field::kMaxRecordLength, zeroSuppressedShowingLast(c.commarea.text(SessionCommarea::kMaxRecordLength)));
     c.map.setText(field::kSecondRecordLength,
-                  zeroSuppressed(c.commarea.text(SessionCommarea::kSecondRecordLength)));
-    c.map.setText(field::kKeyPosition, zeroSuppressed(c.commarea.text(SessionCommarea::kKeyPosition)));
+                  zeroSuppressedShowingLast(c.commarea.text(SessionCommarea::kSecondRecordLength)));
+    c.map.setText(field::kKeyPosition, zeroSuppressedShowingLast(c.commarea.text(SessionCommarea::kKeyPosition)));
   }
 
   bool startFieldStep(Conversation& c, selection::ErrorRule&) override {

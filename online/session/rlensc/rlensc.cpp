@@ -4,6 +4,7 @@
 // programs see their records.
 #include "cics/api.h"
 #include "number_rule.h"
+#include "online/zero_suppressed.h"
 #include "online/session_commarea.h"
 #include "rlmapmc.h"
 #include "selection_checks.h"
@@ -15,7 +16,7 @@ namespace {
 using online::SessionCommarea;
 using selection::Conversation;
 using selection::shownFigure;
-using selection::zeroSuppressed;
+using online::zeroSuppressedShowingLast;
 
 constexpr online::ScreenProgram kProgram{
     .program = "RLENSC",
@@ -71,11 +72,11 @@ class RelativeSelection final : public selection::SelectionScreen {
     if (const auto start = c.commarea.number(SessionCommarea::kStartRecordNumber))
       c.map.setText(field::kStartRecord, shownFigure(*start, 5));
     else
-      c.map.setText(field::kStartRecord, "  " + zeroSuppressed(c.commarea.text(SessionCommarea::kKeyLength)));
+      c.map.setText(field::kStartRecord, "  " + zeroSuppressedShowingLast(c.commarea.text(SessionCommarea::kKeyLength)));
   }
 
   void showAreaFigures(Conversation& c) override {
-    c.map.setText(field::kMaxRecordLength, zeroSuppressed(c.commarea.text(SessionCommarea::kMaxRecordLength)));
+    c.map.setText(field::kMaxRecordLength, zeroSuppressedShowingLast(c.commarea.text(SessionCommarea::kMaxRecordLength)));
   }
 
   bool startFieldStep(Conversation& c, selection::ErrorRule& errors) override {

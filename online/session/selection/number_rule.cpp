@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "online/record_display.h"
+#include "online/zero_suppressed.h"
 
 namespace selection {
 
@@ -18,17 +19,11 @@ TypedNumber readNumber(std::string_view field) {
   return n;
 }
 
-std::string zeroSuppressed(std::string_view digits) {
-  std::string shown(digits);
-  for (std::size_t i = 0; i + 1 < shown.size() && shown[i] == '0'; ++i) shown[i] = ' ';
-  return shown;
-}
-
 std::string shownFigure(long value, int width) {
   std::string digits = std::to_string(value < 0 ? 0 : value);
   const auto w = static_cast<std::size_t>(width);
   digits = digits.size() >= w ? digits.substr(digits.size() - w) : std::string(w - digits.size(), '0') + digits;
-  return zeroSuppressed(digits);
+  return online::zeroSuppressedShowingLast(digits);
 }
 
 bool isBlank(std::string_view field) {

@@ -20,10 +20,6 @@ struct TypedNumber {
 // 250 typed anywhere in the field gives 00250; "1 2" gives "001 2", not numeric.
 TypedNumber readNumber(std::string_view field);
 
-// A figure shown with its leading zeros blank, all but the last: "00250" -> "  250",
-// "00000" -> "    0". Characters that are not zeros are kept as they are.
-std::string zeroSuppressed(std::string_view digits);
-
 // A figure of the program's own as the screen shows it: `width` digits, leading zeros
 // blank. A value too wide for the field keeps its last `width` digits.
 std::string shownFigure(long value, int width);

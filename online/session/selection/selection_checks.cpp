@@ -4,6 +4,7 @@
 #include <string>
 
 #include "number_rule.h"
+#include "online/zero_suppressed.h"
 #include "selection_fields.h"
 #include "value_form.h"
 
@@ -11,6 +12,7 @@ namespace selection {
 namespace {
 
 using online::SessionCommarea;
+using online::zeroSuppressedShowingLast;
 namespace msg = check_message;
 
 constexpr std::string_view kOperators[] = {"EQ", "LT", "GT", "GE", "LE", "NE"};
@@ -45,13 +47,13 @@ class Checks {
 void Checks::readLimit() {
   std::string_view f = field::kReadLimit;
   if (blank(f)) {
-    map_.setText(f, zeroSuppressed("00000"));
+    map_.setText(f, zeroSuppressedShowingLast("00000"));
     area_.setText(SessionCommarea::kReadLimit, "00000");
     return;
   }
   const TypedNumber limit = readNumber(map_.text(f));
   if (!limit.numeric) errors_.fail(msg::kInvalidNumber, position::kReadLimit, {f});
-  map_.setText(f, zeroSuppressed(limit.text()));
+  map_.setText(f, zeroSuppressedShowingLast(limit.text()));
   area_.setText(SessionCommarea::kReadLimit, limit.text());
 }
 
@@ -97,7 +99,7 @@ void Checks::startOf(int n) {
   if (!start.numeric) return errors_.fail(msg::kInvalidNumber, position::kStart[n], {f});
   if (start.value() == 0) return errors_.fail(msg::kZeroStart, position::kStart[n], {f});
   area_.setText(SessionCommarea::kConditionStart[n], start.text());
-  map_.setText(f, zeroSuppressed(start.text()));
+  map_.setText(f, zeroSuppressedShowingLast(start.text()));
 }
 
 void Checks::connector(int n) {

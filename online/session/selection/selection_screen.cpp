@@ -4,6 +4,7 @@
 #include <string>
 
 #include "number_rule.h"
+#include "online/zero_suppressed.h"
 #include "online/transfer.h"
 #include "selection_fields.h"
 
@@ -11,6 +12,7 @@ namespace selection {
 namespace {
 
 using online::SessionCommarea;
+using online::zeroSuppressedShowingLast;
 namespace screen_tag = online::screen_tag;
 
 namespace message {
@@ -144,14 +146,14 @@ void SelectionScreen::restore(Conversation& c) {
   c.map.clear();
   for (int n = 0; n < 3; ++n) {
     const std::string_view start = c.commarea.text(SessionCommarea::kConditionStart[n]);
-    c.map.setText(field::kStart[n], start == "00000" ? std::string() : zeroSuppressed(start));
+    c.map.setText(field::kStart[n], start == "00000" ? std::string() : zeroSuppressedShowingLast(start));
     c.map.setText(field::kString[n], c.commarea.text(SessionCommarea::kSelectionText[n]));
     c.map.setText(field::kOperator[n], c.commarea.text(SessionCommarea::kConditionOperator[n]));
   }
   c.map.setText(field::kFileName, c.commarea.text(SessionCommarea::kFileName));
   restoreStart(c);
   showAreaFigures(c);
-  c.map.setText(field::kReadLimit, zeroSuppressed(c.commarea.text(SessionCommarea::kReadLimit)));
+  c.map.setText(field::kReadLimit, zeroSuppressedShowingLast(c.commarea.text(SessionCommarea::kReadLimit)));
   for (int n = 0; n < 2; ++n)
     c.map.setText(field::kConnector[n], c.commarea.text(SessionCommarea::kConditionConnector[n]));
   c.map.setText(field::kDatasetPath, c.commarea.text(SessionCommarea::kDatasetPath));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "number_rule.h"
+#include "online/zero_suppressed.h"
 #include "value_form.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST(NumberRule, RightAlignsTheTypedSpanAndShowsLeadingZerosBlank) {
     const auto n = selection::readNumber(c.field);
     EXPECT_EQ(n.text(), c.digits) << c.field;
     EXPECT_EQ(n.numeric, c.numeric) << c.field;
-    EXPECT_EQ(selection::zeroSuppressed(n.text()), c.shown) << c.field;
+    EXPECT_EQ(online::zeroSuppressedShowingLast(n.text()), c.shown) << c.field;
   }
 }
 
