@@ -53,6 +53,7 @@ void LayoutDisplay::resumed(online::Conversation& c) {
   c.cursor = c.eib().eibcposn;
   if (key != aid::kPf5) c.commarea.setFlag(SC::kFindState, ' ');
   switch (key) {
+    case aid::kPf5: findByName(); break;
     case aid::kPf6: print(); break;
     case aid::kPf7: page(false); break;
     case aid::kPf8: page(true); break;

@@ -41,7 +41,15 @@ class LayoutDisplay final : public online::ScreenHandlers {
   void placeLine(int& line, const std::string& text, int sequence);
   bool ofThisLayout() const;
   void setKeyToService();
+  void setKeyAfterCurrent();
+  int sequenceOfCurrent();
+  bool currentRedefines() const;
   int lineField(int line) const;  // 1-based; 0 for a line that shows nothing
+
+  // ---- PF5 (find.cpp)
+  void findByName();
+  void showFoundField(const std::string& name);
+  void markLine(int line);
 
   // ---- PF7 / PF8 (paging.cpp)
   void page(bool forward);

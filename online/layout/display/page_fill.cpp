@@ -26,6 +26,18 @@ Resp LayoutDisplay::readField(int sequence) {
 
 void LayoutDisplay::setKeyToService() { setKey(record_, formats::serviceRecordKey(layoutName())); }
 
+void LayoutDisplay::setKeyAfterCurrent() {
+  setKey(record_, formats::keyAfter(std::string_view(record_.data(), formats::kControlKeyLength)));
+}
+
+int LayoutDisplay::sequenceOfCurrent() {
+  return static_cast<int>(areaOf(record_).number(R::kSequenceNumber).value_or(0));
+}
+
+bool LayoutDisplay::currentRedefines() const {
+  return std::string_view(record_.data() + R::kRedefinesFlag.offset, 1) == "Y";
+}
+
 bool LayoutDisplay::ofThisLayout() const {
   return std::string_view(record_.data(), formats::kLayoutNameLength) == layoutName();
 }
@@ -49,10 +61,10 @@ void LayoutDisplay::fillFromCurrent() {
   Resp resp = Resp::Normal;
   for (int count = 1; count <= kDetailLines && line <= kDetailLines && resp == Resp::Normal && ofThisLayout();
        ++count) {
-    const int sequence = static_cast<int>(areaOf(record_).number(R::kSequenceNumber).value_or(0));
+    const int sequence = sequenceOfCurrent();
     c_->commarea.setNumber(SC::kLastFieldNumber, sequence);
     bool withoutName = false;
-    if (areaOf(record_).text(R::kRedefinesFlag) == "Y") {
+    if (currentRedefines()) {
       const Record item = record_;
       const int redefined = static_cast<int>(areaOf(record_).number(R::kRedefinedSequence).value_or(0));
       if (readField(redefined) == Resp::Normal) {
@@ -62,7 +74,7 @@ void LayoutDisplay::fillFromCurrent() {
       record_ = item;
     }
     if (line <= kDetailLines) placeLine(line, fieldLine(record_, withoutName), sequence);
-    setKey(record_, formats::keyAfter(std::string_view(record_.data(), formats::kControlKeyLength)));
+    setKeyAfterCurrent();
     resp = online::readControlRecord(c_->cics, record_, cics::KeyMatch::Gteq);
   }
 }

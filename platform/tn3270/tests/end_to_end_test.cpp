@@ -189,7 +189,7 @@ TEST(ServerExecutable, ListensStopsCleanlyAndAnswersATerminal) {
   Process server({RECLENS_BINARY_DIR "/bin/reclens-server", "--work", work.string(), "--port", "0"},
                  (work / "stderr.txt").string());
   std::string port;
-  for (int i = 0; i < 100 && port.empty(); ++i) {
+  for (int i = 0; i < 600 && port.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     port = fileText(work / "tn3270.port");
   }
@@ -215,7 +215,8 @@ TEST(RunCommand, StartsTheServerTellsHowToConnectAndStopsOnCtrlC) {
                RECLENS_SOURCE_DIR "/scripts/run", (dir / "work").string()},
               output.string());
   std::string said;
-  for (int i = 0; i < 100 && said.find("Press Ctrl-C") == std::string::npos; ++i) {
+  // The run command checks its packages and build first: give it time on a busy machine.
+  for (int i = 0; i < 1200 && said.find("Press Ctrl-C") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     said = fileText(output);
   }

@@ -24,10 +24,16 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(medium, ec);
   const files::FileDefinition control = control::controlFileDefinition();
+  const std::string record = install::loadRecord(files::kFileTableName, files::entryKey(control.name, control.group),
+                                                 files::encodeEntry(control), files::FileTableEntry::kKeyLength);
+  // The load file is read line by line: a binary figure that looks like a line end would
+  // cut the record in two.
+  if (record.find_first_of("\r\n\x1a") != std::string::npos) {
+    std::cerr << "rlmedium: the control file's definition cannot be written as one line\n";
+    return 1;
+  }
   std::ofstream load(medium / std::string(install::kLoadFile), std::ios::binary | std::ios::trunc);
-  load << install::loadRecord(files::kFileTableName, files::entryKey(control.name, control.group),
-                              files::encodeEntry(control), files::FileTableEntry::kKeyLength)
-       << "\r\n";
+  load << record << "\r\n";
   load.close();
   if (!load) {
     std::cerr << "rlmedium: cannot write " << (medium / std::string(install::kLoadFile)).string() << "\n";

@@ -216,6 +216,99 @@ TEST_F(LayoutDisplay, AMenuThatCannotBeReachedIsReportedOnTheScreen) {
   EXPECT_EQ(message(), "PRESSED KEY NOT DEFINED");
 }
 
+// Finds on a 40-field layout whose fields 20 and 21 are named ACCOUNT-x and 30 redefines 29.
+class FindTest : public DisplayTest {
+ protected:
+  FindTest() {
+    std::vector<std::string> entries = numberedFields(29);
+    entries[19] = "05 ACCOUNT-A PIC X(2).";
+    entries[20] = "05 ACCOUNT-B PIC X(2).";
+    entries.push_back("05 ALT-AMOUNT REDEFINES F29 PIC X(2).");
+    for (int n = 31; n <= 40; ++n) entries.push_back("05 F" + std::to_string(n) + " PIC X(2).");
+    storeLayout("FINDLAY", entries);
+    fromMenu("FINDLAY");
+  }
+  bool marked(int k) const { return t_.attributeAt(kFirstDetailRow + k - 1, 0) == 'Z'; }
+};
+
+TEST_F(FindTest, FindsOnThePageAndOnNewPages) {
+  // On the page: the cursor goes to the name, no message.
+  commandKey("F05", aid::kPf5, 0);
+  EXPECT_EQ(message(), "");
+  EXPECT_TRUE(marked(5));
+  EXPECT_EQ(t_.cursor(), (5 + 4) * 80 + 4);
+  EXPECT_EQ(command(), "F05");
+
+  // Off the page: a new page from the field.
+  commandKey("ACCOUNT", aid::kPf5, 0);
+  EXPECT_EQ(message(), "FIELD FOUND");
+  EXPECT_EQ(nameOn(1), "05 ACCOUNT-A");
+  EXPECT_TRUE(marked(1));
+  EXPECT_FALSE(marked(2));
+  EXPECT_EQ(t_.cursor(), 404);
+  EXPECT_EQ(command(), "ACCOUNT");
+
+  // PF5 again with the empty field: the next match after the cursor's field.
+  commandKey(std::string(64, ' '), aid::kPf5, 1);
+  EXPECT_TRUE(marked(2));
+  EXPECT_EQ(t_.cursor(), (2 + 4) * 80 + 4);
+
+  // A REDEFINES item on the page: both its lines marked, the cursor on the first.
+  commandKey("ALT-AMOUNT", aid::kPf5, 3);
+  EXPECT_EQ(message(), "");
+  EXPECT_EQ(trimRight(detail(11)), "05 ALT-AMOUNT REDEFINES F29");
+  EXPECT_TRUE(marked(11));
+  EXPECT_TRUE(marked(12));
+  EXPECT_EQ(t_.cursor(), (11 + 4) * 80 + 4);
+
+  // And on another page: it starts the page, both lines marked.
+  commandKey("M", aid::kPf7, 0);
+  commandKey("ALT-AMOUNT", aid::kPf5, 0);
+  EXPECT_EQ(message(), "FIELD FOUND");
+  EXPECT_EQ(trimRight(detail(1)), "05 ALT-AMOUNT REDEFINES F29");
+  EXPECT_TRUE(marked(1));
+  EXPECT_TRUE(marked(2));
+  EXPECT_FALSE(marked(3));
+}
+
+TEST_F(FindTest, NamesAndEndsOfTheSearch) {
+  struct Case {
+    std::string_view typed;
+    int line;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"", 0, "ENTER FIELD NAME TO FIND"},
+      {"   AB*", 0, "INVALID CHARACTER IN THE FIELD NAME"},
+      {"F0-", 0, "FIELD NAME CAN NOT END WITH HYPHEN"},
+      {"A--B", 0, "AT LEAST TWO HYPHENS IN A ROW"},
+      {"NOSUCH", 0, "FIELD NOT FOUND"},  // from the first field: the whole layout searched
+      {"NOSUCH", 4, "END OF DATA REACHED. FIELD NOT FOUND.  PF5 SEARCH FROM THE VERY BEGINNING"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " line " + std::to_string(c.line));
+    fromMenu("FINDLAY");
+    commandKey(c.typed, aid::kPf5, c.line);
+    EXPECT_EQ(message(), c.message);
+    EXPECT_EQ(nameOn(1), "01 F01") << "the page stays";
+  }
+  fromMenu("FINDLAY");
+  commandKey("   AB*", aid::kPf5, 0);
+  EXPECT_EQ(t_.attributeAt(kCommandRow, kCommandColumn - 1), 'I');
+  EXPECT_EQ(t_.cursor(), 253);
+}
+
+TEST_F(LayoutDisplay, AFindBelowTheLastFieldStartsAgainFromTheFirst) {
+  storeLayout("SHORTLAY", numberedFields(10));
+  fromMenu("SHORTLAY");
+  commandKey("F02", aid::kPf5, 12);
+  EXPECT_EQ(message(), "SEARCH REQUESTED AFTER LAST FIELD OF THE MAP");
+  EXPECT_EQ(t_.cursor(), (kFirstDetailRow + 11) * 80 + 10);
+  pressOnLine(aid::kPf5, 12);
+  EXPECT_EQ(message(), "");
+  EXPECT_EQ(t_.attributeAt(kFirstDetailRow + 1, 0), 'Z') << "found from the first field";
+}
+
 TEST_F(LayoutDisplay, StartedWithoutAnAreaAsksForTheSession) {
   t_.clear();
   t_.type("RL0B");

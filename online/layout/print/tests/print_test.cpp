@@ -210,6 +210,29 @@ TEST_F(PrintTest, ARecordThatCannotBeFetchedIsReportedOnPaperAheadOfTheLayout) {
   }
 }
 
+TEST_F(PrintTest, FiguresNoAreaOfThePrintHoldsAreRefusedBeforeAnyRead) {
+  storeLayout("CUSTLAY", {"01 CUSTOMER-RECORD.", "05 CUST-ID PIC 9(6)."});
+  world_.add(kUserFile, {"000042JONES"});
+  listQueue({"000042"});
+  struct Case {
+    const bytes::Field* field;
+    std::string_view value;
+  };
+  const Case cases[] = {{&SessionCommarea::kMaxRecordLength, "40000"}, {&SessionCommarea::kKeyLength, "300"},
+                        {&SessionCommarea::kMaxRecordLength, "ABCDE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value));
+    std::filesystem::remove_all(ts_.workDirectory() / "spool");
+    online::SessionCommareaCopy request = recordRequest("CUSTLAY", 1);
+    request.setText(*c.field, c.value);
+    startPrint(request);
+    const std::vector<std::string> lines = printed();
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "READ F FAILED FOR 'RL05'");
+    EXPECT_EQ(lines[3], std::string(Line().at(2, "MAP:  CUSTLAY"))) << "the layout alone";
+  }
+}
+
 TEST_F(PrintTest, ARecordByRelativeRecordNumberShowsTheNumber) {
   storeLayout("CUSTLAY", {"01 CUSTOMER-RECORD.", "05 CUST-NAME PIC X(5)."});
   world_.addAt(kRelativeFile, 42, "JONES");
@@ -279,6 +302,27 @@ TEST_F(PrintTest, ThePrintParametersChooseThePageFormat) {
     EXPECT_EQ(undated(lines[0]), title(1));
     EXPECT_EQ(undated(lines[66].substr(1)), title(2)) << "66 lines a page in either format";
   }
+}
+
+TEST_F(PrintTest, AFieldLongerThanTheRestOfThePageGoesOnOnTheNext) {
+  // Fields 2 to 17 take lines 7 to 54; F18's 150 bytes begin on line 55 and need 15 lines,
+  // more than the 66 printed lines of the page leave.
+  std::vector<std::string> entries = numberedFields(17);
+  entries.push_back("05 F18 PIC X(150).");
+  storeLayout("LONGLAY", entries);
+  world_.add(kUserFile, {"000042" + std::string(26, 'x') + std::string(128, 'y') + std::string(22, 'z')});
+  listQueue({"000042"});
+  online::SessionCommareaCopy request = recordRequest("LONGLAY", 1);
+  request.setNumber(SessionCommarea::kRecordLength, 182);
+  startPrint(request);
+  const std::vector<std::string> lines = printed();
+  ASSERT_GT(lines.size(), 72u);
+  EXPECT_EQ(lines[54].substr(0, 10), "   05 F18 ");
+  EXPECT_EQ(lines[63], std::string(Line().at(85, std::string(32, 'y'))));
+  EXPECT_EQ(lines[65], std::string(Line().at(85, std::string(32, '9')))) << "line 66: the fourth chunk's low digits";
+  EXPECT_EQ(undated(lines[66].substr(1)), title(2));
+  EXPECT_EQ(lines[70], std::string(Line().at(85, std::string(22, 'z')))) << "the last chunk on page 2";
+  EXPECT_EQ(lines[74], kEnd);
 }
 
 TEST_F(PrintTest, TypedAtATerminalItRefusesToRun) {

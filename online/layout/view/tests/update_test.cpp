@@ -93,6 +93,34 @@ TEST_F(Update, AValueThatIsNoNumberIsRefusedOnItsRow) {
   EXPECT_EQ(stored(), kRecord);
 }
 
+struct NormalFormCase {
+  const char* what;
+  int row;
+  std::string typed;
+  std::string shown;
+};
+
+TEST_F(Update, TypedValuesComeBackInTheFormTheyAreWrittenIn) {
+  const NormalFormCase cases[] = {
+      {"decimals filled", 2, "12.5", "+00012.50"},
+      {"a sign after blanks", 2, "  -7", "-00007.00"},
+      {"plus zero loses its sign", 2, "+0", " 00000.00"},
+      {"minus zero keeps it", 2, "-0", "-00000.00"},
+      {"a digit in the last column", 2, std::string(30, ' ') + "5", "+00005.00"},
+      {"more than 19 characters", 2, "123456789012345678901", "+56789.00"},
+      {"a point in a field without decimals", 4, "12.7", " 012"},
+      {"a character field keeps its length", 5, "ABCDEFGHIJKLMNO", "ABCDEFGHIJ"},
+  };
+  for (const auto& c : cases) {
+    typeValue(c.row, c.typed);
+    t_.press(aid::kEnter);
+    EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE") << c.what;
+    EXPECT_EQ(value(c.row), padded(c.shown)) << c.what;
+    t_.press(aid::kPf2);
+    t_.press(aid::kPf2);
+  }
+}
+
 TEST_F(Update, AChangeBetweenTheEntersAsksAgainAndOtherKeysDropTheStagedUpdate) {
   typeValue(4, "9");
   t_.press(aid::kEnter);
@@ -140,6 +168,19 @@ TEST_F(Update, HexFormTakesEveryDigitOfTheField) {
   EXPECT_EQ(message(), "RECORD UPDATED");
   std::string expected = kRecord;
   expected.replace(28, 4, std::string("\x00\x00\x10\x0C", 4));
+  EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(Update, AHexRowOfALongFieldWritesFifteenBytesAndTheHighHalfOfTheSixteenth) {
+  t_.press(aid::kPf2);
+  typeValue(6, std::string(30, 'A') + "5");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "RECORD UPDATED");
+  std::string expected = kRecord;
+  expected.replace(20, 15, std::string(15, '\xAA'));
+  expected[35] = '\x54';  // was '4', X'34'
   EXPECT_EQ(stored(), expected);
 }
 
