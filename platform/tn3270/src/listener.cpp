@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <iostream>
 #include <system_error>
+#include <thread>
 
 namespace tn3270 {
 bool isValidTerminalId(const std::string& name) {
@@ -88,7 +90,11 @@ void Listener::acceptLoop() {
     reapFinished();
     if (!(fds[0].revents & POLLIN)) continue;
     const int client = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) continue;  // the client left before we took it, or out of descriptors
+    if (client < 0) {
+      // Out of descriptors the connection stays pending: wait a moment rather than spin on it.
+      if (errno == EMFILE || errno == ENFILE) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      continue;  // or the client left before we took it
+    }
     const int yes = 1;
     setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     try {
