@@ -3,36 +3,12 @@
 #include <mutex>
 
 #include "cics/api.h"
+#include "online/testing/starter.h"
 
 namespace recordlist::testing {
 namespace {
 
 constexpr std::string_view kStarterTransaction = "LTST";
-constexpr std::string_view kStarter = "LSTARTER";
-
-// What the starter hands on: set by the test before it presses the key.
-struct StarterState {
-  std::mutex mutex;
-  std::string program;
-  std::string area;
-};
-StarterState& starter() {
-  static StarterState s;
-  return s;
-}
-
-// Enters the list by XCTL with the selection screen's PF1.
-void starterProgram(cics::Api& cics) {
-  std::string program, area;
-  {
-    std::lock_guard lock(starter().mutex);
-    program = starter().program;
-    area = starter().area;
-  }
-  cics.eib().eibaid = aid::kPf1;
-  (void)cics.xctl({.program = program, .commarea = area, .length = static_cast<int>(area.size())});
-  cics.abend("LSTX");
-}
 
 // The record views: each shows the item it was given and goes back to the list with PF3
 // on the next key, as the real ones do.
@@ -116,8 +92,8 @@ ListTest::ListTest()
       t_(ts_.server(), "T001") {
   defineFiles();
   manager_ = std::make_unique<files::FileManager>(world_.options());
-  ts_.server().defineProgram(kStarter, &starterProgram);
-  ts_.server().defineTransaction(kStarterTransaction, kStarter);
+  // Enters the list by XCTL with the selection screen's PF1.
+  online::testing::defineStarter(ts_.server(), {.program = "LSTARTER", .transid = kStarterTransaction, .abendCode = "LSTX"});
 }
 
 ListTest::~ListTest() = default;
@@ -168,11 +144,7 @@ void ListTest::setCondition(online::SessionCommareaCopy& a, int n, char type, st
 }
 
 void ListTest::enterList(const online::SessionCommareaCopy& area, bool relative) {
-  {
-    std::lock_guard lock(starter().mutex);
-    starter().program = relative ? "RLENSD" : "RLENS2";
-    starter().area.assign(area.bytes().begin(), area.bytes().end());
-  }
+  online::testing::prepareStart(relative ? "RLENSD" : "RLENS2", area.bytes(), aid::kPf1);
   // A CLEAR leaves a list or view still in conversation (and may show the text of the
   // program it went to); the screen is clean once no conversation is pending.
   for (int i = 0; i < 3 && (i == 0 || !server::testing::trimRight(t_.screenText()).empty()); ++i) t_.clear();

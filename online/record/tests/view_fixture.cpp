@@ -1,10 +1,9 @@
 #include "view_fixture.h"
 
-#include <mutex>
-
 #include "cics/api.h"
 #include "files/data_set.h"
 #include "formats/control_file.h"
+#include "online/testing/starter.h"
 
 namespace recordview::testing {
 namespace {
@@ -12,30 +11,6 @@ namespace {
 using server::testing::trimRight;
 
 constexpr std::string_view kStarterTransaction = "VTST";
-constexpr std::string_view kStarter = "VSTARTER";
-
-struct StarterState {
-  std::mutex mutex;
-  std::string program;
-  std::string area;
-};
-StarterState& starter() {
-  static StarterState s;
-  return s;
-}
-
-// Enters the view by XCTL with the list's PF1.
-void starterProgram(cics::Api& cics) {
-  std::string program, area;
-  {
-    std::lock_guard lock(starter().mutex);
-    program = starter().program;
-    area = starter().area;
-  }
-  cics.eib().eibaid = aid::kPf1;
-  (void)cics.xctl({.program = program, .commarea = area, .length = static_cast<int>(area.size())});
-  cics.abend("VSTX");
-}
 
 }  // namespace
 
@@ -76,8 +51,8 @@ ViewTest::ViewTest(std::initializer_list<std::string_view> standIns)
   world_.define({.name = std::string(formats::kControlFileName), .keyLength = formats::kControlKeyLength,
                  .maxRecordLength = formats::kControlRecordLength});
   manager_ = std::make_unique<files::FileManager>(world_.options());
-  ts_.server().defineProgram(kStarter, &starterProgram);
-  ts_.server().defineTransaction(kStarterTransaction, kStarter);
+  // Enters the view (or the list) by XCTL with the list's PF1.
+  online::testing::defineStarter(ts_.server(), {.program = "VSTARTER", .transid = kStarterTransaction, .abendCode = "VSTX"});
   for (std::string_view p : standIns) {
     if (p == "RLENS4") standIns_.goBack("RLENS4", "TL04", "RLENS3");
     if (p == "RLENSF") standIns_.goBack("RLENSF", "TL0F", "RLENSE");
@@ -135,11 +110,7 @@ void ViewTest::enter(const online::SessionCommareaCopy& area, const std::vector<
   }
   online::SessionCommareaCopy copy = area;
   copy.setNumber(SessionCommarea::kRecordItem, item);
-  {
-    std::lock_guard lock(starter().mutex);
-    starter().program = relative ? "RLENSE" : "RLENS3";
-    starter().area.assign(copy.bytes().begin(), copy.bytes().end());
-  }
+  online::testing::prepareStart(relative ? "RLENSE" : "RLENS3", copy.bytes(), aid::kPf1);
   t_.type(kStarterTransaction);
   t_.press(aid::kEnter);
 }
@@ -150,11 +121,7 @@ void ViewTest::clearScreen() {
 }
 
 void ViewTest::enterList(const online::SessionCommareaCopy& area, bool relative) {
-  {
-    std::lock_guard lock(starter().mutex);
-    starter().program = relative ? "RLENSD" : "RLENS2";
-    starter().area.assign(area.bytes().begin(), area.bytes().end());
-  }
+  online::testing::prepareStart(relative ? "RLENSD" : "RLENS2", area.bytes(), aid::kPf1);
   clearScreen();
   t_.type(kStarterTransaction);
   t_.press(aid::kEnter);

@@ -5,6 +5,7 @@
 #include "cics/api.h"
 #include "files/data_set.h"
 #include "formats/control_file.h"
+#include "online/testing/starter.h"
 
 namespace layoutview::testing {
 namespace {
@@ -13,30 +14,15 @@ using server::testing::trimRight;
 using Record = formats::LayoutFieldRecord;
 
 constexpr std::string_view kStarterTransaction = "LTST";
-constexpr std::string_view kStarter = "LSTARTER";
 
-struct StarterState {
+// The print requests RL05 was started with.
+struct PrintRequests {
   std::mutex mutex;
-  std::string program;
-  std::string area;
-  std::uint8_t key = 0;
-  std::vector<std::string> printRequests;
+  std::vector<std::string> requests;
 };
-StarterState& starter() {
-  static StarterState s;
-  return s;
-}
-
-void starterProgram(cics::Api& cics) {
-  std::string program, area;
-  {
-    std::lock_guard lock(starter().mutex);
-    program = starter().program;
-    area = starter().area;
-    cics.eib().eibaid = starter().key;
-  }
-  (void)cics.xctl({.program = program, .commarea = area, .length = static_cast<int>(area.size())});
-  cics.abend("LSTX");
+PrintRequests& printRecorder() {
+  static PrintRequests p;
+  return p;
 }
 
 // The print program: answers the probe at once; started, it keeps the request.
@@ -45,8 +31,8 @@ void printProgram(cics::Api& cics) {
   std::string request(SessionCommarea::kLength, '\0');
   int length = SessionCommarea::kLength;
   if (cics.retrieve({.into = request, .length = &length}) == cics::Resp::Normal) {
-    std::lock_guard lock(starter().mutex);
-    starter().printRequests.push_back(request.substr(0, static_cast<std::size_t>(length)));
+    std::lock_guard lock(printRecorder().mutex);
+    printRecorder().requests.push_back(request.substr(0, static_cast<std::size_t>(length)));
   }
   cics.returnTo({});
 }
@@ -92,11 +78,10 @@ LayoutViewTest::LayoutViewTest(std::initializer_list<std::string_view> standIns)
   world_.define({.name = std::string(formats::kControlFileName), .keyLength = formats::kControlKeyLength,
                  .maxRecordLength = formats::kControlRecordLength});
   manager_ = std::make_unique<files::FileManager>(world_.options());
-  ts_.server().defineProgram(kStarter, &starterProgram);
-  ts_.server().defineTransaction(kStarterTransaction, kStarter);
+  online::testing::defineStarter(ts_.server(), {.program = "LSTARTER", .transid = kStarterTransaction, .abendCode = "LSTX"});
   ts_.server().defineProgram("RLENS5", &printProgram);
-  std::lock_guard lock(starter().mutex);
-  starter().printRequests.clear();
+  std::lock_guard lock(printRecorder().mutex);
+  printRecorder().requests.clear();
 }
 
 LayoutViewTest::~LayoutViewTest() = default;
@@ -167,12 +152,7 @@ void LayoutViewTest::enter(std::string_view program, const online::SessionCommar
                   {.queue = queue, .from = item, .length = static_cast<int>(item.size()), .item = &n}),
               cics::Resp::Normal);
   }
-  {
-    std::lock_guard lock(starter().mutex);
-    starter().program = std::string(program);
-    starter().area.assign(area.bytes().begin(), area.bytes().end());
-    starter().key = key;
-  }
+  online::testing::prepareStart(program, area.bytes(), key);
   t_.type(kStarterTransaction);
   t_.press(aid::kEnter);
 }
@@ -239,8 +219,8 @@ online::testing::StandInEntry LayoutViewTest::entered(std::string_view program) 
 }
 
 std::vector<std::string> LayoutViewTest::printRequests() const {
-  std::lock_guard lock(starter().mutex);
-  return starter().printRequests;
+  std::lock_guard lock(printRecorder().mutex);
+  return printRecorder().requests;
 }
 
 }  // namespace layoutview::testing
