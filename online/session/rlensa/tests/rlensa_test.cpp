@@ -9,6 +9,7 @@
 
 #include "formats/control_file.h"
 #include "online/session_commarea.h"
+#include "online/testing/handed_area.h"
 #include "pick_fixture.h"
 #include "picklist/rlmapma.h"
 
@@ -17,13 +18,11 @@ namespace {
 using files::FileStatus;
 using files::FileType;
 using online::SessionCommarea;
+using online::testing::field;
 using picklist::testing::numberedName;
 using server::testing::trimRight;
 namespace aid = cics::aid;
 
-std::string field(const std::string& area, const bytes::Field& f) {
-  return area.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
-}
 std::optional<std::int64_t> number(const std::string& area, const bytes::Field& f) {
   std::string copy = area;
   return bytes::Area(copy).number(f);
@@ -88,14 +87,7 @@ class PickList : public picklist::testing::PickListTest {
     storeLayout("ORDERLAY", "ORDER-RECORD");
   }
 
-  std::string enteredArea(std::string_view program) {
-    const auto last = standIns_.last();
-    EXPECT_TRUE(last) << "no program was entered";
-    if (!last) return std::string(2000, ' ');
-    EXPECT_EQ(last->program, program);
-    EXPECT_EQ(last->commarea.size(), 2000u);
-    return last->commarea;
-  }
+  std::string enteredArea(std::string_view program) { return online::testing::enteredArea(standIns_, program); }
   std::string menuMessage() const { return trimRight(screenLine(20).substr(1)); }
 };
 
