@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A path the file table cannot hold whole is not stored cut.
                       PathCase{"TooLong", "C:\\" + std::string(57, 'W'), std::nullopt,
                                {"DATA SET PATH TOO LONG: C:\\" + std::string(57, 'W') + "\\RLFILE.VSM"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(ServerSteps, AnEmptyLoadMakesOnlyTheClosingCallAndAFailedCallEndsTheRun) {
   setup_.write("RLRDOFL.CBL", "");

@@ -156,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                            {"Enter path for work data file", kTryAgain, "Enter path for work data file", kStartAgain}}),
                    "",
                    {}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
+    [](const auto& test) {
+      std::string name = test.param.name;
       std::erase(name, '-');
       return name;
     });
