@@ -8,8 +8,19 @@
 namespace online {
 
 namespace {
+constexpr std::size_t kNameLength = 30;
 bool letterClass(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == ' '; }
+bool blank(std::string_view s) { return s.find_first_not_of(std::string_view("\0 ", 2)) == std::string_view::npos; }
 }  // namespace
+
+std::string findName(std::string_view typed, std::string_view lastName) {
+  if (blank(typed) && blank(lastName)) return {};
+  std::string text(blank(typed) ? lastName : typed.substr(0, kNameLength));
+  text.resize(kNameLength, ' ');
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  const auto f = text.find_first_not_of(' ');
+  return text.substr(f, text.find_last_not_of(' ') - f + 1);
+}
 
 std::string_view findNameError(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i) {

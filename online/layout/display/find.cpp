@@ -14,29 +14,22 @@ namespace text = online::find_text;
 
 namespace {
 
-constexpr std::size_t kNameLength = 30;
 constexpr char kCommandInError = 'I';  // unprotected, bright, modified
 constexpr int kHeaderRows = 5;
 constexpr int kNoField = 99999;        // a start no field has: the first read fails
 constexpr int kFoundOnNewPage = 404;
-
-bool blank(std::string_view s) { return s.find_first_not_of(std::string_view("\0 ", 2)) == std::string_view::npos; }
 
 }  // namespace
 
 void LayoutDisplay::findByName() {
   const std::string_view typed = c_->map.text(field::kCommand);
   const std::string_view lastName = c_->commarea.text(SC::kFindFieldName);
-  if (blank(typed) && blank(lastName)) {
+  const std::string name = online::findName(typed, lastName);
+  if (name.empty()) {
     c_->setMessage(text::kEnterFieldName);
     c_->cursor = kDefaultCursor;
     return;
   }
-  std::string nameText(blank(typed) ? lastName : typed.substr(0, kNameLength));
-  nameText.resize(kNameLength, ' ');
-  std::replace(nameText.begin(), nameText.end(), '\0', ' ');
-  const auto f = nameText.find_first_not_of(' ');
-  const std::string name = nameText.substr(f, nameText.find_last_not_of(' ') - f + 1);
   if (const std::string_view error = online::findNameError(name); !error.empty()) {
     c_->map.setAttribute(field::kCommand, kCommandInError);
     c_->setMessage(error);

@@ -4,6 +4,7 @@
 
 #include "layout_messages.h"
 #include "layout_view.h"
+#include "online/field_name_find.h"
 
 namespace layoutview {
 
@@ -11,46 +12,24 @@ namespace {
 
 using online::SessionCommarea;
 using Record = formats::LayoutFieldRecord;
+namespace text = online::find_text;
 
-constexpr int kNameLength = 30;
 constexpr char kCommandInError = 'I';
 constexpr char kDescriptionFound = 'Z';  // protected, bright, tagged
 constexpr int kNameColumn = 4;
 
-bool letterClass(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == ' '; }
-
-// CheckFindName: the message of the first character that breaks the rules, or empty.
-std::string_view nameError(std::string_view name) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char ch = name[i];
-    std::string_view error;
-    if (name.back() == '-') error = messages::kEndsWithHyphen;
-    if (i > 0 && ch == '-' && name[i - 1] == '-') error = messages::kTwoHyphens;
-    if (!(ch >= '0' && ch <= '9') && !letterClass(ch) && ch != '-') error = messages::kInvalidNameCharacter;
-    if (!error.empty()) return error;
-  }
-  return {};
-}
-
 }  // namespace
 
 void LayoutView::findFieldByName(online::Conversation& c) {
-  const std::string_view commandField = c.map.text(field::kCommand);
-  const bool commandBlank = commandField.find_first_not_of(std::string_view("\0 ", 2)) == std::string_view::npos;
-  const std::string_view lastName = c.commarea.text(SessionCommarea::kFindFieldName);
+  const std::string name =
+      online::findName(c.map.text(field::kCommand), c.commarea.text(SessionCommarea::kFindFieldName));
   c.cursor = kDefaultCursor;
-  if (commandBlank && lastName.find_first_not_of(' ') == std::string_view::npos) {
-    c.setMessage(messages::kEnterFieldName);
+  if (name.empty()) {
+    c.setMessage(text::kEnterFieldName);
     return;
   }
-  std::string text(commandBlank ? lastName : commandField.substr(0, kNameLength));
-  text.resize(kNameLength, ' ');
-  std::replace(text.begin(), text.end(), '\0', ' ');
-  const auto f = text.find_first_not_of(' ');
-  const auto e = text.find_last_not_of(' ');
-  const std::string name = text.substr(f, e - f + 1);
   c.map.setText(field::kCommand, name);
-  if (const std::string_view error = nameError(name); !error.empty()) {
+  if (const std::string_view error = online::findNameError(name); !error.empty()) {
     c.map.setAttribute(field::kCommand, kCommandInError);
     c.setMessage(error);
     sendAndContinue(c);
@@ -76,19 +55,16 @@ void LayoutView::findFieldByName(online::Conversation& c) {
   const cics::Resp startResp = readFieldRecord(c, start);
   if (startResp == cics::Resp::NotFnd || startResp == cics::Resp::EndFile) {
     c.commarea.setFlag(SessionCommarea::kFindState, 'X');
-    c.setMessage(messages::kSearchAfterLastField);
+    c.setMessage(text::kSearchAfterLastField);
     c.cursor = c.eib().eibcposn;
     return;
   }
   if (startResp != cics::Resp::Normal) return stopped(startResp);
 
   while (fieldRecordOfThisLayout(c)) {
-    const bytes::Area area(fieldRecord_);
-    const std::size_t significant =
-        std::min<std::size_t>(static_cast<std::size_t>(area.number(Record::kNameLength).value_or(0)), kNameLength);
-    if (area.text(Record::kDataName).substr(0, significant).find(name) != std::string_view::npos) {
+    if (online::fieldNameMatches(fieldRecord_, name)) {
       c.commarea.setFlag(SessionCommarea::kFindState, ' ');
-      showFoundField(c, static_cast<int>(area.number(Record::kSequenceNumber).value_or(0)));
+      showFoundField(c, static_cast<int>(bytes::Area(fieldRecord_).number(Record::kSequenceNumber).value_or(0)));
       return;
     }
     (void)readNextFieldRecord(c);
@@ -97,7 +73,7 @@ void LayoutView::findFieldByName(online::Conversation& c) {
   if (endResp != cics::Resp::Normal && endResp != cics::Resp::NotFnd && endResp != cics::Resp::EndFile)
     return stopped(endResp);
   const bool fromTheStart = c.commarea.flag(SessionCommarea::kFindState) != ' ';
-  c.setMessage(fromTheStart ? messages::kFieldNotFound : messages::kEndOfDataNotFound);
+  c.setMessage(fromTheStart ? text::kFieldNotFound : text::kEndOfDataNotFound);
   c.cursor = c.eib().eibcposn;
   c.commarea.setFlag(SessionCommarea::kFindState, 'X');
 }
@@ -116,7 +92,7 @@ void LayoutView::showFoundField(online::Conversation& c, int sequenceNumber) {
   }
   c.map.setAttribute(kDescriptionNames[static_cast<std::size_t>(row)], kDescriptionFound);
   c.cursor = bms::at(rowScreenRow(row), kNameColumn);
-  c.setMessage(messages::kFieldFound);
+  c.setMessage(text::kFieldFound);
 }
 
 }  // namespace layoutview

@@ -20,17 +20,6 @@ inline constexpr std::string_view kBeginningShown = "BEGINNING OF THE MAP SHOWN"
 inline constexpr std::string_view kEndShown = "END OF THE MAP SHOWN";
 inline constexpr std::string_view kNoServiceRecord = "SERVICE RECORD NOT FOUND. RUN 'LAYGEN'";
 
-// Find by field name.
-inline constexpr std::string_view kEnterFieldName = "ENTER FIELD NAME TO FIND";
-inline constexpr std::string_view kEndsWithHyphen = "FIELD NAME CAN NOT END WITH HYPHEN";
-inline constexpr std::string_view kTwoHyphens = "AT LEAST TWO HYPHENS IN A ROW";
-inline constexpr std::string_view kInvalidNameCharacter = "INVALID CHARACTER IN THE FIELD NAME";
-inline constexpr std::string_view kSearchAfterLastField = "SEARCH REQUESTED AFTER LAST FIELD OF THE MAP";
-inline constexpr std::string_view kEndOfDataNotFound =
-    "END OF DATA REACHED. FIELD NOT FOUND.  PF5 SEARCH FROM THE VERY BEGINNING";
-inline constexpr std::string_view kFieldNotFound = "FIELD NOT FOUND";
-inline constexpr std::string_view kFieldFound = "FIELD FOUND";
-
 // Update.
 inline constexpr std::string_view kNotModified = "DATA HAS NOT BEEN MODIFIED";
 inline constexpr std::string_view kConfirmUpdate = "PRESS ENTER TO CONFIRM UPDATE";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace online {
@@ -18,6 +19,11 @@ inline constexpr std::string_view kEndOfDataNotFound =
 inline constexpr std::string_view kFieldNotFound = "FIELD NOT FOUND";
 inline constexpr std::string_view kFieldFound = "FIELD FOUND";
 }  // namespace find_text
+
+// The name PF5 searches for: the typed one when the command field holds any, else the last
+// one; its first 30 characters with binary zeros as blanks, without the blanks around it.
+// Empty when both are blank (binary zeros count as blanks).
+std::string findName(std::string_view typed, std::string_view lastName);
 
 // CheckFindName: the message of the first character that breaks the rules (digits, letters,
 // blanks and single inner hyphens), or empty.
