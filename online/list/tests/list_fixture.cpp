@@ -75,10 +75,6 @@ std::vector<std::string> sampleRecords(int count, int keyLength) {
   return records;
 }
 
-std::string fieldOf(const std::string& area, const bytes::Field& f) {
-  return area.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
-}
-
 std::int64_t numberIn(const std::string& area, const bytes::Field& f) {
   online::SessionCommareaCopy copy;
   copy.receive(area);

@@ -13,6 +13,7 @@
 #include "files/file_control.h"
 #include "files/testing/file_world.h"
 #include "online/session_commarea.h"
+#include "online/testing/handed_area.h"
 #include "online/testing/stand_in.h"
 #include "server/testing/scripted_terminal.h"
 
@@ -77,7 +78,8 @@ class ListTest : public ::testing::Test {
   server::testing::ScriptedTerminal t_;
 };
 
-std::string fieldOf(const std::string& area, const bytes::Field& f);
+// Named apart from the maps' `field` namespaces.
+inline std::string fieldOf(const std::string& area, const bytes::Field& f) { return online::testing::field(area, f); }
 std::int64_t numberIn(const std::string& area, const bytes::Field& f);  // -1: not a number
 
 }  // namespace recordlist::testing

@@ -3,6 +3,7 @@
 #include "cics/api.h"
 #include "files/data_set.h"
 #include "formats/control_file.h"
+#include "locator_queue.h"
 #include "online/testing/starter.h"
 
 namespace recordview::testing {
@@ -25,10 +26,6 @@ std::string sampleRecord(std::string_view key, int length) {
   return record;
 }
 
-std::string fieldOf(const std::string& area, const bytes::Field& f) {
-  return area.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
-}
-
 std::int64_t numberIn(const std::string& area, const bytes::Field& f) {
   online::SessionCommareaCopy copy;
   copy.receive(area);
@@ -36,8 +33,8 @@ std::int64_t numberIn(const std::string& area, const bytes::Field& f) {
 }
 
 std::string packedRecordNumber(std::uint32_t rrn) {
-  std::string item(5, '\0');
-  bytes::Area(item).setNumber({"rrn", 0, 5, bytes::Rep::Packed}, rrn);
+  std::string item(recordlist::RecordLocatorItem::kRelativeLength, '\0');
+  bytes::Area(item).setNumber(recordlist::RecordLocatorItem::kRecordNumber, rrn);
   return item;
 }
 

@@ -5,6 +5,7 @@
 #include "cics/api.h"
 #include "files/data_set.h"
 #include "formats/control_file.h"
+#include "locator_queue.h"
 #include "online/testing/starter.h"
 
 namespace layoutview::testing {
@@ -56,13 +57,9 @@ std::string fieldRecord(std::string_view layout, int sequenceNumber, const Field
 
 }  // namespace
 
-std::string fieldOf(const std::string& area, const bytes::Field& f) {
-  return area.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
-}
-
 std::string packedRecordNumber(std::uint32_t rrn) {
-  std::string item(5, '\0');
-  bytes::Area(item).setNumber({"rrn", 0, 5, bytes::Rep::Packed}, rrn);
+  std::string item(recordlist::RecordLocatorItem::kRelativeLength, '\0');
+  bytes::Area(item).setNumber(recordlist::RecordLocatorItem::kRecordNumber, rrn);
   return item;
 }
 
