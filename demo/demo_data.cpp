@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "control/control_file_setup.h"
 #include "customer_record.h"
 #include "formats/control_file.h"
 
@@ -100,16 +101,10 @@ files::FileDefinition orderFile() {
   return d;
 }
 
+// The server's own control file, in the demo's RECLENS group under the demo's description.
 files::FileDefinition controlFile() {
-  files::FileDefinition d;
-  d.name = std::string(formats::kControlFileName);
+  files::FileDefinition d = control::controlFileDefinition();
   d.group = "RECLENS";
-  d.type = files::FileType::KeySequenced;
-  d.dataSetName = "C:\\RECLENS\\RLFILE.VSM";
-  d.keyPosition = 1;
-  d.keyLength = formats::kControlKeyLength;
-  d.maxRecordLength = formats::kControlRecordLength;
-  d.secondRecordLength = formats::kControlRecordLength;
   d.description = "RECLENS LAYOUTS";
   return d;
 }
