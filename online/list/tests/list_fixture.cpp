@@ -75,12 +75,6 @@ std::vector<std::string> sampleRecords(int count, int keyLength) {
   return records;
 }
 
-std::int64_t numberIn(const std::string& area, const bytes::Field& f) {
-  online::SessionCommareaCopy copy;
-  copy.receive(area);
-  return copy.number(f).value_or(-1);
-}
-
 ListTest::ListTest()
     : ts_([this] { return std::make_unique<files::TaskFiles>(*manager_); }),
       world_(ts_.workDirectory()),

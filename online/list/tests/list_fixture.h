@@ -80,6 +80,6 @@ class ListTest : public ::testing::Test {
 
 // Named apart from the maps' `field` namespaces.
 inline std::string fieldOf(const std::string& area, const bytes::Field& f) { return online::testing::field(area, f); }
-std::int64_t numberIn(const std::string& area, const bytes::Field& f);  // -1: not a number
+using online::testing::numberIn;  // -1: not a number
 
 }  // namespace recordlist::testing

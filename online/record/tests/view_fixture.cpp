@@ -26,12 +26,6 @@ std::string sampleRecord(std::string_view key, int length) {
   return record;
 }
 
-std::int64_t numberIn(const std::string& area, const bytes::Field& f) {
-  online::SessionCommareaCopy copy;
-  copy.receive(area);
-  return copy.number(f).value_or(-1);
-}
-
 std::string packedRecordNumber(std::uint32_t rrn) {
   std::string item(recordlist::RecordLocatorItem::kRelativeLength, '\0');
   bytes::Area(item).setNumber(recordlist::RecordLocatorItem::kRecordNumber, rrn);

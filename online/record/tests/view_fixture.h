@@ -112,7 +112,7 @@ class ViewTest : public ::testing::Test {
 
 // Named apart from the maps' `field` namespaces.
 inline std::string fieldOf(const std::string& area, const bytes::Field& f) { return online::testing::field(area, f); }
-std::int64_t numberIn(const std::string& area, const bytes::Field& f);  // -1: not a number
+using online::testing::numberIn;  // -1: not a number
 std::string packedRecordNumber(std::uint32_t rrn);
 
 }  // namespace recordview::testing
