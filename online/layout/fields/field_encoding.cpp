@@ -2,21 +2,11 @@
 
 #include <array>
 
+#include "number_digits.h"
+
 namespace layout {
 
 namespace {
-
-constexpr int kNumberDigits = 18;
-constexpr int kPackedWidth = 10;
-constexpr int kBinaryWidth = 8;
-constexpr char kNegativeZone = 0x40;
-
-std::string eighteenDigits(std::uint64_t magnitude) {
-  std::string digits(kNumberDigits, '0');
-  for (int i = kNumberDigits - 1; i >= 0 && magnitude > 0; --i, magnitude /= 10)
-    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + magnitude % 10);
-  return digits;
-}
 
 // The last `length` characters of `text`, led by `pad` when it is shorter.
 std::string lastOf(const std::string& text, int length, char pad) {
@@ -26,14 +16,14 @@ std::string lastOf(const std::string& text, int length, char pad) {
 }
 
 std::string zoned(const FieldShape& field, std::uint64_t magnitude, bool negative) {
-  std::string digits = lastOf(eighteenDigits(magnitude), field.length, '0');
+  std::string digits = lastOf(numberDigits(magnitude), field.length, '0');
   if (negative && !digits.empty()) digits.back() = static_cast<char>(digits.back() + kNegativeZone);
   return digits;
 }
 
 std::string packed(const FieldShape& field, std::uint64_t magnitude, bool negative) {
   // 19 digit half-bytes and the sign, as ten bytes.
-  const std::string digits = '0' + eighteenDigits(magnitude);
+  const std::string digits = '0' + numberDigits(magnitude);
   const int sign = !field.isSigned ? 0xF : negative ? 0xD : 0xC;
   std::string area(kPackedWidth, '\0');
   for (int half = 0; half < kPackedWidth * 2; ++half) {

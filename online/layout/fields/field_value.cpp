@@ -4,18 +4,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "number_digits.h"
 #include "online/record_display.h"
 
 namespace layout {
 
 namespace {
 
-constexpr int kNumberDigits = 18;
-constexpr int kPackedWidth = 10;
-constexpr int kBinaryWidth = 8;
 constexpr int kZonedWidth = 18;
 constexpr int kNumberTextWidth = 20;
-constexpr unsigned char kNegativeZone = 0x40;
 
 struct Number {
   std::uint64_t magnitude = 0;
@@ -91,11 +88,7 @@ std::optional<Number> zonedNumber(std::span<const char> bytesShown, bool isSigne
 // they reach outside those 18.
 std::optional<std::string> digitsOf(std::uint64_t magnitude, int first, int count) {
   if (first < 1 || count < 0 || first + count - 1 > kNumberDigits) return std::nullopt;
-  std::string all(kNumberDigits, '0');
-  std::uint64_t rest = magnitude;
-  for (int i = kNumberDigits - 1; i >= 0 && rest > 0; --i, rest /= 10)
-    all[static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 10);
-  return all.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(count));
+  return numberDigits(magnitude).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(count));
 }
 
 std::optional<std::string> numberText(const FieldShape& field, const Number& number) {
