@@ -4,6 +4,7 @@
 
 #include "bytes/layout.h"
 #include "formats/control_file.h"
+#include "online/zero_suppressed.h"
 
 namespace layoutdisplay {
 
@@ -32,13 +33,6 @@ void put(std::string& line, std::size_t column, std::string_view text) {
   line.replace(column, text.size(), text);
 }
 
-// Five display digits with the leading zeros blanked; all blank for zero.
-std::string suppressed(std::string_view digits) {
-  std::string s(digits);
-  for (std::size_t i = 0; i < s.size() && s[i] == '0'; ++i) s[i] = ' ';
-  return s;
-}
-
 bool aboveZero(std::string_view digits) { return digits > std::string_view("00000"); }
 
 }  // namespace
@@ -63,9 +57,9 @@ std::string fieldLine(std::span<const char> record, bool withoutName) {
     put(line, kUsageColumn, textOf(record, R::kUsageText));
   }
   const std::string_view start = textOf(record, R::kStartPosition);
-  if (aboveZero(start)) put(line, kStartColumn, suppressed(start));
+  if (aboveZero(start)) put(line, kStartColumn, online::zeroSuppressed(start));
   const std::string_view length = textOf(record, R::kFieldLength);
-  if (aboveZero(length)) put(line, kLengthColumn, suppressed(length));
+  if (aboveZero(length)) put(line, kLengthColumn, online::zeroSuppressed(length));
   return line;
 }
 

@@ -6,6 +6,7 @@
 #include "layout/field_shape.h"
 #include "layout/field_value.h"
 #include "online/conversation.h"
+#include "online/zero_suppressed.h"
 #include "print_messages.h"
 
 namespace print {
@@ -35,11 +36,6 @@ void put(std::string& line, std::size_t column, std::string_view text) {
   line.replace(column, std::min(text.size(), line.size() - column), text.substr(0, line.size() - column));
 }
 bool aboveZero(std::string_view digits) { return digits > std::string_view("00000"); }
-std::string suppressed(std::string_view digits) {
-  std::string s(digits);
-  for (std::size_t i = 0; i < s.size() && s[i] == '0'; ++i) s[i] = ' ';
-  return s;
-}
 
 constexpr std::string_view kPunctuation = "!#$%&*()-_+=[{]};:\"'|\\,</>?.`";
 
@@ -104,9 +100,9 @@ void FieldPrinter::print(Record& fieldRecord) {
     put(fieldLine, kUsageColumn, textOf(fieldRecord, R::kUsageText));
   }
   if (aboveZero(textOf(fieldRecord, R::kStartPosition)))
-    put(fieldLine, kStartColumn, suppressed(textOf(fieldRecord, R::kStartPosition)));
+    put(fieldLine, kStartColumn, online::zeroSuppressed(textOf(fieldRecord, R::kStartPosition)));
   if (aboveZero(textOf(fieldRecord, R::kFieldLength)))
-    put(fieldLine, kLengthColumn, suppressed(textOf(fieldRecord, R::kFieldLength)));
+    put(fieldLine, kLengthColumn, online::zeroSuppressed(textOf(fieldRecord, R::kFieldLength)));
 
   if (group || !record_) {
     pages_.addLine(fieldLine);

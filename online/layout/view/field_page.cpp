@@ -4,6 +4,7 @@
 
 #include "layout_view.h"
 #include "online/record_display.h"
+#include "online/zero_suppressed.h"
 
 namespace layoutview {
 
@@ -31,14 +32,7 @@ std::string fieldDescription(std::span<const char> fieldRecord) {
   std::vector<char> copy(fieldRecord.begin(), fieldRecord.end());
   const bytes::Area area(copy);
   std::string start(area.text(Record::kStartPosition));
-  if (start <= "00000") {
-    start = "     ";
-  } else {
-    for (char& ch : start) {
-      if (ch != '0') break;
-      ch = ' ';
-    }
-  }
+  start = start <= "00000" ? "     " : online::zeroSuppressed(start);
   return std::string(area.text(Record::kLevelNumber)) + ' ' + std::string(area.text(Record::kDataName)) +
          occurrenceSuffix(area.text(Record::kOccurrenceNumber)) + ' ' +
          std::string(area.text(Record::kFieldType)) + ' ' + start;
