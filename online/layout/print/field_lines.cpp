@@ -6,7 +6,7 @@
 #include "layout/field_shape.h"
 #include "layout/field_value.h"
 #include "online/conversation.h"
-#include "online/zero_suppressed.h"
+#include "online/field_columns.h"
 #include "print_messages.h"
 
 namespace print {
@@ -21,10 +21,6 @@ constexpr std::size_t kWorkLine = 85;
 constexpr int kChunk = 32;
 // 0-based columns of the field line.
 constexpr std::size_t kOccurrenceEnd = 50;
-constexpr std::size_t kPictureColumn = 52;
-constexpr std::size_t kUsageColumn = 64;
-constexpr std::size_t kStartColumn = 71;
-constexpr std::size_t kLengthColumn = 77;
 constexpr std::size_t kValueColumn = 84;
 constexpr std::size_t kNotNumericColumn = 117;
 
@@ -35,7 +31,6 @@ std::string_view upToBlank(std::string_view s) { return s.substr(0, std::min(s.f
 void put(std::string& line, std::size_t column, std::string_view text) {
   line.replace(column, std::min(text.size(), line.size() - column), text.substr(0, line.size() - column));
 }
-bool aboveZero(std::string_view digits) { return digits > std::string_view("00000"); }
 
 constexpr std::string_view kPunctuation = "!#$%&*()-_+=[{]};:\"'|\\,</>?.`";
 
@@ -85,24 +80,8 @@ void FieldPrinter::print(Record& fieldRecord) {
     fieldRecord = item;
   }
 
-  const std::string_view occurrence = textOf(fieldRecord, R::kOccurrenceNumber);
-  if (aboveZero(occurrence)) {
-    std::string_view lastThree = occurrence.substr(2);
-    while (lastThree.size() > 1 && lastThree.front() == '0') lastThree.remove_prefix(1);
-    const std::string shown = "(" + std::string(lastThree) + ")";
-    put(fieldLine, kOccurrenceEnd + 1 - shown.size(), shown);
-  }
+  online::putFieldColumns(fieldLine, fieldRecord, kOccurrenceEnd);
   const bool group = textOf(fieldRecord, R::kFieldType) == "GP";
-  if (group) {
-    put(fieldLine, kPictureColumn, "GROUP");
-  } else {
-    put(fieldLine, kPictureColumn, textOf(fieldRecord, R::kPictureText));
-    put(fieldLine, kUsageColumn, textOf(fieldRecord, R::kUsageText));
-  }
-  if (aboveZero(textOf(fieldRecord, R::kStartPosition)))
-    put(fieldLine, kStartColumn, online::zeroSuppressed(textOf(fieldRecord, R::kStartPosition)));
-  if (aboveZero(textOf(fieldRecord, R::kFieldLength)))
-    put(fieldLine, kLengthColumn, online::zeroSuppressed(textOf(fieldRecord, R::kFieldLength)));
 
   if (group || !record_) {
     pages_.addLine(fieldLine);
