@@ -18,7 +18,7 @@ struct ListEntryItem {
   static constexpr int kLength = 100;
   // What the list line shows.
   static constexpr Field kLine{"line", 0, 79, Rep::Text};
-  // Both forms start with the name: a file's CICS name, or a layout's name.
+  // Both forms start with the name: a file's name in the server, or a layout's name.
   static constexpr Field kName{"name", 0, 8, Rep::Text};
 
   // File form.

@@ -37,7 +37,7 @@ struct SessionCommarea {
   // "RLMAPM1 " / "RLMAPMC " the selection screen itself; "RLMAPM2 " on the way into the
   // record list. RLENS0, RLENSA, RLENS1, RLENSC.
   static constexpr Field kScreenTag{"screenTag", 0, 8, Rep::Text};
-  // The user's CICS file; a generic prefix ending in '*' on the way to the pick list; the
+  // The user's file as the server names it; a generic prefix ending in '*' on the way to the pick list; the
   // base file of an alternate-index path typed on the menu.
   static constexpr Field kFileName{"fileName", 8, 8, Rep::Text};
   // '*': fileName was replaced by the base file of a path. RLENS0; RLENS1 / RLENSC reset it.
