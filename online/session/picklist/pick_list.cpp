@@ -289,4 +289,13 @@ void PickList::showCondition(cics::Resp resp) {
   (void)online::showCondition(*setup_.conditions, resp, c_.map.data(field::kMessage2));
 }
 
+bool PickList::takeListKey(std::uint8_t aid) {
+  switch (aid) {
+    case cics::aid::kPf7:
+    case cics::aid::kPf8: page(aid == cics::aid::kPf8); return true;
+    case cics::aid::kPf5: locate(); return true;
+    default: return false;
+  }
+}
+
 }  // namespace picklist

@@ -7,6 +7,8 @@
 // and itemsWritten.
 #pragma once
 
+#include <cstdint>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +83,9 @@ class PickList {
   // (the screen sent, the conversation continued) when nothing is found or the queue
   // cannot be read.
   void locate();
+  // The keys every pick list takes alike: PF7 / PF8 page, PF5 locates. False for any
+  // other key, which the program dispatches itself.
+  bool takeListKey(std::uint8_t aid);
 
   // The line that shows `item`, when it is on the page, becomes bright.
   void highlight(int item);

@@ -84,14 +84,8 @@ class FileAndLayoutPickList final : public online::ScreenHandlers {
   void resumed(Conversation& c) override {
     PickList list(c, setupFor(kindOf(c)));
     list.takeInput();
+    if (list.takeListKey(c.aid())) return;
     switch (c.aid()) {
-      case cics::aid::kPf7:
-      case cics::aid::kPf8:
-        list.page(c.aid() == cics::aid::kPf8);
-        break;
-      case cics::aid::kPf5:
-        list.locate();
-        break;
       case cics::aid::kPf1:
       case cics::aid::kPf6:
         choose(c, list);

@@ -71,14 +71,8 @@ class LayoutPickList final : public online::ScreenHandlers {
   void resumed(Conversation& c) override {
     PickList list(c, kSetup);
     list.takeInput();
+    if (list.takeListKey(c.aid())) return;
     switch (c.aid()) {
-      case cics::aid::kPf7:
-      case cics::aid::kPf8:
-        list.page(c.aid() == cics::aid::kPf8);
-        break;
-      case cics::aid::kPf5:
-        list.locate();
-        break;
       case cics::aid::kPf1:
         choose(c, list);
         break;
