@@ -6,6 +6,7 @@
 
 #include "bytes/layout.h"
 #include "field_lines.h"
+#include "locator_queue.h"
 #include "online/conversation.h"
 #include "print_messages.h"
 #include "print_pages.h"
@@ -15,13 +16,12 @@ namespace print {
 namespace {
 
 using cics::Resp;
+using recordlist::RecordLocatorItem;
 using SC = online::SessionCommarea;
 
 // The longest record and key a print holds.
 constexpr int kRecordArea = 33000;
 constexpr int kItemArea = 256;
-constexpr int kRrnItemLength = 5;
-constexpr bytes::Field kRrnItem{"rrnItem", 0, 5, bytes::Rep::Packed};
 constexpr bytes::Field kRrnField{"rrn", 0, 4, bytes::Rep::BigEndianU};
 
 void sendText(cics::Api& cics, std::string_view text) { online::sendMessageText(cics, text, true); }
@@ -56,7 +56,7 @@ std::optional<FetchedRecord> fetchRecord(cics::Api& cics, const online::SessionC
                             std::string(request.text(SC::kPrintTerminal).substr(0, 4));
   FetchedRecord fetched{{kind}, std::vector<char>(static_cast<std::size_t>(maxLength), '\0')};
   std::array<char, kItemArea> itemArea{};
-  int itemLength = kind == 'K' ? keyLength : kRrnItemLength;
+  int itemLength = kind == 'K' ? keyLength : RecordLocatorItem::kRelativeLength;
   if (cics.readq({.queue = queue, .into = std::span(itemArea).first(static_cast<std::size_t>(itemLength)),
                   .length = &itemLength, .item = static_cast<int>(*item)}) != Resp::Normal) {
     sendText(cics, messages::kQueueReadFailed);
@@ -65,7 +65,8 @@ std::optional<FetchedRecord> fetchRecord(cics::Api& cics, const online::SessionC
   std::array<char, 4> rrn{};
   std::span<char> ridfld = std::span(itemArea).first(static_cast<std::size_t>(keyLength > 0 ? keyLength : 1));
   if (kind == 'R') {
-    const auto number = bytes::Area(std::span(itemArea).first(kRrnItemLength)).number(kRrnItem);
+    const auto number = bytes::Area(std::span(itemArea).first(RecordLocatorItem::kRelativeLength))
+                            .number(RecordLocatorItem::kRecordNumber);
     fetched.printed.rrn = static_cast<std::uint32_t>(number.value_or(0));
     bytes::Area(rrn).setNumber(kRrnField, fetched.printed.rrn);
     ridfld = rrn;
