@@ -1,11 +1,14 @@
 // Browses a key-sequenced data set of a million records from start to end with STARTBR /
-// READNEXT through file control, then reads the same table with plain SQLite statements,
-// and prints both rates and their ratio. The target: file control at least half as fast.
+// READNEXT through file control, and reads the same table with the plainest SQLite loop
+// (one statement prepared once and stepped, each record's blobs copied out), in pairs, one
+// after the other, round after round. Prints each round's rates and ratio and the median
+// ratio. The target: file control at least 0.95 of the plain loop.
 //
-//   browse_bench [records] [work directory]
+//   browse_bench [records] [rounds] [work directory]
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -99,9 +102,10 @@ double readWithSqlite(const fs::path& dataSet, long expected) {
 
 int main(int argc, char** argv) {
   const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   fs::path work;
-  if (argc > 2) {
-    work = argv[2];
+  if (argc > 3) {
+    work = argv[3];
   } else {
     std::string pattern = (fs::temp_directory_path() / "browse_bench_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 1;
@@ -122,15 +126,27 @@ int main(int argc, char** argv) {
   std::printf("loaded %ld records of %d bytes in %.1f s\n", records, kRecordLength, seconds(loadStart));
 
   files::FileManager manager(world.options());
-  // Each way twice, the better run counted, so that neither pays alone for a cold cache.
-  double ours = 0, raw = 0;
-  for (int round = 0; round < 2; ++round) {
-    ours = std::max(ours, browseThroughFileControl(manager, records));
-    raw = std::max(raw, readWithSqlite(world.hostPath("BENCHK"), records));
+  // One walk each way first, so that neither pays alone for a cold cache; then the pairs,
+  // in turn each way first.
+  (void)browseThroughFileControl(manager, records);
+  (void)readWithSqlite(world.hostPath("BENCHK"), records);
+  std::vector<double> ratios;
+  for (int round = 1; round <= rounds; ++round) {
+    double ours = 0, raw = 0;
+    if (round % 2) {
+      ours = browseThroughFileControl(manager, records);
+      raw = readWithSqlite(world.hostPath("BENCHK"), records);
+    } else {
+      raw = readWithSqlite(world.hostPath("BENCHK"), records);
+      ours = browseThroughFileControl(manager, records);
+    }
+    ratios.push_back(ours / raw);
+    std::printf("round %d: file control %10.0f records/s, plain loop %10.0f records/s, ratio %.3f\n", round, ours,
+                raw, ours / raw);
   }
-  std::printf("STARTBR/READNEXT through file control: %12.0f records/s\n", ours);
-  std::printf("plain SQLite statement:                %12.0f records/s\n", raw);
-  std::printf("ratio file control / SQLite:           %12.2f (target: at least 0.50)\n", ours / raw);
-  if (argc <= 2) fs::remove_all(work);
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("median ratio file control / plain loop: %.3f over %d rounds (target: at least 0.95)\n",
+              ratios[ratios.size() / 2], rounds);
+  if (argc <= 3) fs::remove_all(work);
   return 0;
 }

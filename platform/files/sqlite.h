@@ -15,8 +15,17 @@ namespace files::sqlite {
 
 class SqliteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit SqliteError(const std::string& what, int code = SQLITE_ERROR) : std::runtime_error(what), code_(code) {}
+  // SQLite's extended result code of the failure.
+  int code() const { return code_; }
+
+ private:
+  int code_;
 };
+
+// What a failure means to the operator, when its code tells: "locked by another process",
+// "read-only", "not a database" and the like; empty otherwise.
+std::string_view causeOf(int code);
 
 class Statement {
  public:
@@ -40,6 +49,7 @@ class Statement {
   std::int64_t integer(int column) const;
   bool isNull(int column) const;
   void reset();
+  bool prepared() const { return stmt_ != nullptr; }
 
  private:
   sqlite3* db_ = nullptr;
@@ -60,13 +70,18 @@ class ResetOnExit {
 
 class Database {
  public:
+  enum class Mode { Create, ReadWrite, ReadOnly };
   // create: make the file when it is missing; otherwise it must exist.
-  Database(const std::filesystem::path& path, bool create);
+  Database(const std::filesystem::path& path, bool create)
+      : Database(path, create ? Mode::Create : Mode::ReadWrite) {}
+  // ReadWrite opens a file the process may not write for reading only (readOnly() tells).
+  Database(const std::filesystem::path& path, Mode mode);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
   sqlite3* handle() const { return db_; }
+  bool readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
   void exec(std::string_view sql);
   Statement prepare(std::string_view sql) { return Statement(db_, sql); }
 

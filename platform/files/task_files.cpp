@@ -42,7 +42,7 @@ Resp openWithKey(FileManager::Impl& manager, std::string_view fileName, const Ke
   return r == Resp::Normal ? searchKey(file, request, key) : r;
 }
 
-Resp deliver(const Record& record, cics::Bytes into, int* length, cics::Bytes ridfld) {
+Resp deliver(RecordView record, cics::Bytes into, int* length, cics::Bytes ridfld) {
   std::size_t room = into.size();
   if (length) room = std::min(room, static_cast<std::size_t>(std::max(*length, 0)));
   const std::size_t moved = std::min(room, record.data.size());
@@ -55,13 +55,9 @@ Resp deliver(const Record& record, cics::Bytes into, int* length, cics::Bytes ri
   return record.data.size() > room ? Resp::LengErr : Resp::Normal;
 }
 
-std::optional<Record> findRecord(DataSet& ds, const SearchKey& key, cics::KeyMatch match) {
-  if (match == cics::KeyMatch::Equal && !key.generic) {
-    auto data = ds.get(key.bytes);
-    if (!data) return std::nullopt;
-    return Record{key.bytes, std::move(*data)};
-  }
-  auto found = ds.find(key.bytes, DataSet::Seek::AtOrAfter);
+std::optional<RecordView> findRecord(DataSet::Reader& reader, const SearchKey& key, cics::KeyMatch match) {
+  if (match == cics::KeyMatch::Equal && !key.generic) return reader.get(key.bytes);
+  const auto found = reader.find(key.bytes, DataSet::Seek::AtOrAfter);
   if (found && match == cics::KeyMatch::Equal && !found->key.starts_with(key.bytes)) return std::nullopt;
   return found;
 }
@@ -177,24 +173,31 @@ Resp TaskFiles::read(const cics::ReadOptions& o) {
       return r;
     DataSet& ds = *f.dataSet;
     if (!o.update) {
-      const auto found = findRecord(ds, key, o.match);
+      DataSet::Reader reader(ds);
+      const auto found = findRecord(reader, key, o.match);
       return found ? deliver(*found, o.into, o.length, o.ridfld) : Resp::NotFnd;
     }
+    if (Resp r = changeAllowed(f); r != Resp::Normal) return r;
     // The lock comes first, then the record as it is under the lock: it may have gone
     // while this unit waited, and a search for a key range then looks again.
     Record record;
     for (;;) {
-      auto found = findRecord(ds, key, o.match);
-      if (!found) return Resp::NotFnd;
-      s.lock(&ds, found->key);
-      if (auto now = ds.get(found->key)) {
-        record = Record{std::move(found->key), std::move(*now)};
+      std::string foundKey;
+      {
+        DataSet::Reader reader(ds);  // not held through the wait for the lock
+        const auto found = findRecord(reader, key, o.match);
+        if (!found) return Resp::NotFnd;
+        foundKey = found->key;
+      }
+      s.lock(&ds, foundKey);
+      if (auto now = ds.get(foundKey)) {
+        record = Record{std::move(foundKey), std::move(*now)};
         break;
       }
-      s.releaseIfIdle(&ds, found->key);
+      s.releaseIfIdle(&ds, foundKey);
       if (o.match == cics::KeyMatch::Equal && !key.generic) return Resp::NotFnd;
     }
-    const Resp r = deliver(record, o.into, o.length, o.ridfld);
+    const Resp r = deliver({record.key, record.data}, o.into, o.length, o.ridfld);
     const std::string name(trimmedFileName(o.file));
     if (r != Resp::Normal) {
       s.releaseIfIdle(&ds, record.key);
@@ -219,6 +222,7 @@ Resp TaskFiles::write(const cics::WriteOptions& o) {
         r != Resp::Normal)
       return r;
     if (!f.keyed() && rrnOf(key.bytes) == 0) return Resp::InvReq;  // records are numbered from 1
+    if (Resp r = changeAllowed(f); r != Resp::Normal) return r;
     if (Resp r = recordData(f, o.from, o.length, key.bytes, data); r != Resp::Normal) return r;
     DataSet& ds = *f.dataSet;
     s.lock(&ds, key.bytes);
@@ -237,6 +241,7 @@ Resp TaskFiles::rewrite(const cics::RewriteOptions& o) {
     OpenFile f;
     std::string_view data;
     if (Resp r = s.manager.open(o.file, f); r != Resp::Normal) return r;
+    if (Resp r = changeAllowed(f); r != Resp::Normal) return r;
     const auto held = s.held.find(trimmedFileName(o.file));
     if (held == s.held.end()) return Resp::InvReq;  // no READ UPDATE before it
     const State::Held h = held->second;
@@ -260,6 +265,7 @@ Resp TaskFiles::erase(const cics::DeleteOptions& o) {
   return guardedCommand(s.manager, [&] {
     OpenFile f;
     if (Resp r = s.manager.open(o.file, f); r != Resp::Normal) return r;
+    if (Resp r = changeAllowed(f); r != Resp::Normal) return r;
     DataSet& ds = *f.dataSet;
     // Deletes one record whose lock the unit holds; false when it is not there.
     auto deleteLocked = [&](const std::string& key) {
