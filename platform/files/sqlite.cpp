@@ -92,12 +92,6 @@ void Statement::run() {
   }
 }
 
-std::string_view Statement::blob(int column) const {
-  const void* p = sqlite3_column_blob(stmt_, column);
-  const int n = sqlite3_column_bytes(stmt_, column);
-  return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string_view{};
-}
-
 std::string_view Statement::text(int column) const {
   const unsigned char* p = sqlite3_column_text(stmt_, column);
   const int n = sqlite3_column_bytes(stmt_, column);

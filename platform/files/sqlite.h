@@ -44,7 +44,11 @@ class Statement {
   // True while a row is available.
   bool step();
   void run();  // steps to the end; for statements that return no rows
-  std::string_view blob(int column) const;
+  std::string_view blob(int column) const {  // inline: a walk calls it twice a record
+    const void* p = sqlite3_column_blob(stmt_, column);
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string_view{};
+  }
   std::string_view text(int column) const;
   std::int64_t integer(int column) const;
   bool isNull(int column) const;

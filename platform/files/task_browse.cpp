@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "task_state.h"
 
@@ -126,8 +127,8 @@ Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o, Direction d
 
     const auto record = step(b, d);
     if (!record) return Resp::EndFile;
-    if (b.position)
-      b.position->assign(record->key);  // into the storage it has: no allocation a record
+    if (b.position && b.position->size() == record->key.size())
+      std::memcpy(b.position->data(), record->key.data(), record->key.size());  // the usual case, kept cheap
     else
       b.position.emplace(record->key);
     b.last = d;
