@@ -2,10 +2,11 @@
 // of one record against them.
 //
 // A condition compares a run of record bytes from a 1-based start position with a value
-// typed as characters ('C') or hexadecimal digits ('X'). Both sides are compared as
-// strings of hexadecimal digit characters, so bytes order as unsigned values and a record
-// that ends inside the compared range is lower from its first missing byte on (a missing
-// byte gives blanks, which sort below every digit).
+// typed as characters ('C') or hexadecimal digits ('X'). The prepared value is kept as a
+// string of hexadecimal digit characters; the record test compares as if the record were
+// written out in such digits, but byte by byte (half-byte by half-byte for 'X'): bytes
+// order as unsigned values and a record that ends inside the compared range is lower from
+// its first missing byte on.
 //
 // The key-sequenced list also recognises key conditions (those that start at the key
 // position): their byte forms give a start key, and the highest of them may end the
@@ -78,8 +79,27 @@ struct KeyPretest {
 KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditions& prepared,
                                std::span<const char> key);
 
-// Tests every present condition against the record's bytes (all of them: `record` is as
-// long as the record read).
+// The full test of a record against every present condition, with the conditions in the
+// form it compares, built once for the many records of a walk.
+class RecordTest {
+ public:
+  RecordTest() = default;
+  RecordTest(const Selection& selection, const PreparedConditions& prepared);
+
+  // `record` is as long as the record read.
+  ConditionsMet operator()(std::span<const char> record) const;
+
+ private:
+  struct Condition {
+    char type = ' ';     // 'C', 'X'; anything else is not tested
+    int start = 0;       // 1-based
+    std::string op;
+    std::string value;   // 'C': the value's bytes; 'X': its digits as prepared
+  };
+  std::array<Condition, 3> conditions_;
+};
+
+// The same test on its own, for a single record.
 ConditionsMet testRecordConditions(const Selection& selection, const PreparedConditions& prepared,
                                    std::span<const char> record);
 
