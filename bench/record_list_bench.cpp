@@ -1,7 +1,7 @@
 // The record list's fill over a key-sequenced data set of a million records with the read
 // limit 99999, against the plainest SQLite loop over the same records (one statement
-// prepared once and stepped, each record's data copied out) testing the same condition on
-// each, in pairs, round after round:
+// prepared once and stepped, each record's key and data copied out, as browse_bench's loop
+// does) testing the same condition on each, in pairs, round after round:
 //   - a condition no record meets: one task (PF1 from the selection screen) reads and
 //     tests 99999 records and goes back to the selection screen;
 //   - a condition one record in a thousand meets: PF1, then PF8 to the end of the file
@@ -10,7 +10,7 @@
 // Prints each round's time and ratio (loop time / list time) and the median ratio. The
 // target: at least 0.8.
 //
-//   record_list_bench [records] [rounds]
+//   record_list_bench [records] [rounds] [scenario: 1 or 2, default both]
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -61,16 +61,18 @@ double seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 
 volatile long matchSink = 0;
 
-// The plain loop: the first `most` records, each copied out and tested.
+// The plain loop: the first `most` records, each copied out with its key and tested.
 double plainLoop(const std::filesystem::path& dataSet, std::string_view value, long most) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(dataSet.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(db, "SELECT key, data FROM records ORDER BY key", -1, &stmt, nullptr);
-  std::vector<char> into(kRecordLength);
+  std::vector<char> into(kRecordLength), key(kKeyLength);
   long count = 0, matches = 0;
   const auto start = Clock::now();
   while (count < most && sqlite3_step(stmt) == SQLITE_ROW) {
+    std::memcpy(key.data(), sqlite3_column_blob(stmt, 0),
+                std::min<std::size_t>(key.size(), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))));
     const auto n = std::min<std::size_t>(into.size(), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
     std::memcpy(into.data(), sqlite3_column_blob(stmt, 1), n);
     if (n >= kMarkPosition - 1 + value.size() && std::memcmp(into.data() + kMarkPosition - 1, value.data(), value.size()) == 0)
@@ -143,6 +145,7 @@ Walk listWalk(server::testing::TestServer& ts, const std::string& terminalId, bo
 int main(int argc, char** argv) {
   const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const int only = argc > 3 ? std::atoi(argv[3]) : 0;
   std::unique_ptr<files::FileManager> manager;
   server::testing::TestServer ts([&] { return std::make_unique<files::TaskFiles>(*manager); });
   files::testing::FileWorld world(ts.workDirectory());
@@ -171,6 +174,7 @@ int main(int argc, char** argv) {
                                 {"one record in 1000 meets it, PF1 + PF8 to the end", kMark, true, records}};
   int terminalNumber = 0;
   for (const Scenario& s : scenarios) {
+    if (only != 0 && &s != &scenarios[only - 1]) continue;
     prepareArea(s.value);
     std::printf("%s:\n", s.what);
     (void)listWalk(ts, terminalId(++terminalNumber), s.pageToTheEnd);  // loads the programs, warms the cache

@@ -153,7 +153,7 @@ void RecordList::browseRecordStep() {
     return;
   }
   ConditionsMet met{true, true, true};
-  if (program_.keySequenced && selection_.anyPresent()) {
+  if (program_.keySequenced && prepared_.highKey != 0 && selection_.anyPresent()) {
     const KeyPretest pretest = keyConditionPretest(selection_, prepared_, file_->key());
     met = pretest.met;
     if (pretest.browseEnds) setFlag(SC::kFillState, 'N');
@@ -165,7 +165,7 @@ void RecordList::browseRecordStep() {
 
   if (firstFill_ && recordsRead_ == readLimit_) {
     limitReached_ = true;
-    if (conditionsHold(selection_, met)) testAndListRecord();
+    if (recordTest_.holds(met)) testAndListRecord();
     return;
   }
   const bool readsOn = key_ == aid::kPf8 || key_ == aid::kPf4 || key_ == aid::kPf1;
@@ -173,14 +173,14 @@ void RecordList::browseRecordStep() {
     setFlag(SC::kFillState, 'X');  // the rebuild has shown every saved item
     return;
   }
-  if (flag(SC::kFillState) == 'Y' && conditionsHold(selection_, met)) testAndListRecord();
+  if (flag(SC::kFillState) == 'Y' && recordTest_.holds(met)) testAndListRecord();
   if (!walkStopped_) nextBrowseRecord();
 }
 
 void RecordList::testAndListRecord() {
   ConditionsMet met{true, true, true};
   if (selection_.anyPresent()) met = recordTest_(file_->record());
-  if (conditionsHold(selection_, met))
+  if (recordTest_.holds(met))
     listRecord();
   else if (recheck_)
     recheckFailed_ = true;

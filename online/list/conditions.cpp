@@ -31,13 +31,16 @@ int compareBlankPadded(std::string_view a, std::string_view b) {
 
 // Whether `relation` (record side compared with the value: <0, 0, >0) satisfies op.
 // An unknown operator is treated as holding, so that it never rejects a record.
-bool operatorHolds(std::string_view op, int relation) {
-  if (op == "LT") return relation < 0;
-  if (op == "EQ") return relation == 0;
-  if (op == "GT") return relation > 0;
-  if (op == "GE") return relation >= 0;
-  if (op == "LE") return relation <= 0;
-  if (op == "NE") return relation != 0;
+bool operatorHolds(Operator op, int relation) {
+  switch (op) {
+    case Operator::Lt: return relation < 0;
+    case Operator::Eq: return relation == 0;
+    case Operator::Gt: return relation > 0;
+    case Operator::Ge: return relation >= 0;
+    case Operator::Le: return relation <= 0;
+    case Operator::Ne: return relation != 0;
+    case Operator::Other: break;
+  }
   return true;
 }
 
@@ -45,6 +48,10 @@ bool operatorHolds(std::string_view op, int relation) {
 // does not reach lower than every byte: <0, 0, >0. The same order as the record's digits
 // against the value's digits.
 int compareRecordBytes(std::span<const char> record, int start, std::string_view value) {
+  if (start >= 1 && static_cast<std::size_t>(start - 1) + value.size() <= record.size()) {  // all there
+    const int c = std::memcmp(record.data() + (start - 1), value.data(), value.size());
+    return (c > 0) - (c < 0);
+  }
   for (std::size_t i = 0; i < value.size(); ++i) {
     const long position = start + static_cast<long>(i);
     if (position < 1 || position > static_cast<long>(record.size())) return -1;
@@ -220,7 +227,8 @@ KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditi
   return result;
 }
 
-RecordTest::RecordTest(const Selection& selection, const PreparedConditions& prepared) {
+RecordTest::RecordTest(const Selection& selection, const PreparedConditions& prepared)
+    : combination_(combinationOf(selection)) {
   for (std::size_t i = 0; i < 3; ++i) {
     const ConditionInput& c = selection.conditions[i];
     Condition& t = conditions_[i];
@@ -229,7 +237,7 @@ RecordTest::RecordTest(const Selection& selection, const PreparedConditions& pre
     const std::string_view hex = prepared.hex[i];
     t.type = c.type;
     t.start = c.start;
-    t.op = c.op;
+    t.op = operatorOf(c.op);
     if (c.type == 'X') {
       t.value = std::string(hex.substr(0, length));
     } else {
@@ -260,20 +268,49 @@ ConditionsMet testRecordConditions(const Selection& selection, const PreparedCon
   return RecordTest(selection, prepared)(record);
 }
 
-bool conditionsHold(const Selection& selection, const ConditionsMet& m) {
+Operator operatorOf(std::string_view op) {
+  if (op == "LT") return Operator::Lt;
+  if (op == "EQ") return Operator::Eq;
+  if (op == "GT") return Operator::Gt;
+  if (op == "GE") return Operator::Ge;
+  if (op == "LE") return Operator::Le;
+  if (op == "NE") return Operator::Ne;
+  return Operator::Other;
+}
+
+Combination combinationOf(const Selection& selection) {
   const bool c1 = selection.conditions[0].present(), c2 = selection.conditions[1].present(),
              c3 = selection.conditions[2].present();
   const std::string_view k1 = selection.connectors[0], k2 = selection.connectors[1];
-  if (!c1 && !c2 && !c3) return true;
-  if (c1 && !c2 && !c3) return m[0];
-  if (c1 && c2 && !c3) return k1 == "AND" ? m[0] && m[1] : m[0] || m[1];
+  if (!c1 && !c2 && !c3) return Combination::None;
+  if (c1 && !c2 && !c3) return Combination::First;
+  if (c1 && c2 && !c3) return k1 == "AND" ? Combination::FirstAndSecond : Combination::FirstOrSecond;
   if (c1 && c2 && c3) {
-    if (k1 == "AND" && k2 == "AND") return m[0] && m[1] && m[2];
-    if (k1 == kOr && k2 == "AND") return m[0] || (m[1] && m[2]);
-    if (k1 == "AND" && k2 == kOr) return (m[0] && m[1]) || m[2];
-    if (k1 == kOr && k2 == kOr) return m[0] || m[1] || m[2];
+    if (k1 == "AND" && k2 == "AND") return Combination::AllThree;
+    if (k1 == kOr && k2 == "AND") return Combination::FirstOrSecondAndThird;
+    if (k1 == "AND" && k2 == kOr) return Combination::FirstAndSecondOrThird;
+    if (k1 == kOr && k2 == kOr) return Combination::AnyOfThree;
+  }
+  return Combination::Never;
+}
+
+bool holds(Combination combination, const ConditionsMet& m) {
+  switch (combination) {
+    case Combination::None: return true;
+    case Combination::First: return m[0];
+    case Combination::FirstAndSecond: return m[0] && m[1];
+    case Combination::FirstOrSecond: return m[0] || m[1];
+    case Combination::AllThree: return m[0] && m[1] && m[2];
+    case Combination::FirstOrSecondAndThird: return m[0] || (m[1] && m[2]);
+    case Combination::FirstAndSecondOrThird: return (m[0] && m[1]) || m[2];
+    case Combination::AnyOfThree: return m[0] || m[1] || m[2];
+    case Combination::Never: break;
   }
   return false;
+}
+
+bool conditionsHold(const Selection& selection, const ConditionsMet& met) {
+  return holds(combinationOf(selection), met);
 }
 
 }  // namespace recordlist

@@ -79,6 +79,16 @@ struct KeyPretest {
 KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditions& prepared,
                                std::span<const char> key);
 
+// The comparison a condition asks for; Other never rejects a record.
+enum class Operator { Lt, Eq, Gt, Ge, Le, Ne, Other };
+Operator operatorOf(std::string_view op);
+
+// Which conditions are present and how their connectors join them.
+enum class Combination { None, First, FirstAndSecond, FirstOrSecond, AllThree, FirstOrSecondAndThird,
+                         FirstAndSecondOrThird, AnyOfThree, Never };
+Combination combinationOf(const Selection& selection);
+bool holds(Combination combination, const ConditionsMet& met);
+
 // The full test of a record against every present condition, with the conditions in the
 // form it compares, built once for the many records of a walk.
 class RecordTest {
@@ -88,15 +98,18 @@ class RecordTest {
 
   // `record` is as long as the record read.
   ConditionsMet operator()(std::span<const char> record) const;
+  // conditionsHold for the selection the test was built from.
+  bool holds(const ConditionsMet& met) const { return recordlist::holds(combination_, met); }
 
  private:
   struct Condition {
     char type = ' ';     // 'C', 'X'; anything else is not tested
     int start = 0;       // 1-based
-    std::string op;
+    Operator op = Operator::Other;
     std::string value;   // 'C': the value's bytes; 'X': its digits as prepared
   };
   std::array<Condition, 3> conditions_;
+  Combination combination_ = Combination::None;
 };
 
 // The same test on its own, for a single record.
