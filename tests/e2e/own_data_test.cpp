@@ -28,15 +28,20 @@ void makePartsFile(const fs::path& work) {
   ASSERT_EQ(std::system(define.c_str()), 0);
 }
 
-TEST(OwnData, ADataSetDefinedByTheUserIsListed) {
-  e2e::DemoServer server(makePartsFile);
-  e2e::Terminal t(server);
+// From the clear screen to the list of PARTS: the menu, the selection screen, PF1.
+void listParts(e2e::Terminal& t) {
   ASSERT_TRUE(t.type("RLNS"));
   ASSERT_TRUE(t.enter());
   ASSERT_TRUE(t.type("PARTS"));
   ASSERT_TRUE(t.pf(1));
   ASSERT_TRUE(t.shows("C:\\MINE\\PARTS.VSM")) << t.text();
   ASSERT_TRUE(t.pf(1));
+}
+
+TEST(OwnData, ADataSetDefinedByTheUserIsListed) {
+  e2e::DemoServer server(makePartsFile);
+  e2e::Terminal t(server);
+  ASSERT_NO_FATAL_FAILURE(listParts(t));
   // The record from its first byte, its length at the end of the line.
   std::string first = "   P001 WIDGET  BLUE  0150";
   first.resize(78, ' ');
@@ -57,12 +62,7 @@ TEST(OwnData, ADataSetTheServerMayOnlyReadIsListed) {
   if (!readOnly->made()) GTEST_SKIP() << "this file system cannot make a file read-only";
 
   e2e::Terminal t(server);
-  ASSERT_TRUE(t.type("RLNS"));
-  ASSERT_TRUE(t.enter());
-  ASSERT_TRUE(t.type("PARTS"));
-  ASSERT_TRUE(t.pf(1));
-  ASSERT_TRUE(t.shows("C:\\MINE\\PARTS.VSM")) << t.text();
-  ASSERT_TRUE(t.pf(1));
+  ASSERT_NO_FATAL_FAILURE(listParts(t));
   EXPECT_EQ(t.at(e2e::kFirstListRow).substr(0, 23), "P001 WIDGET  BLUE  0150") << t.text();
   EXPECT_EQ(t.at(e2e::kFirstListRow + 1).substr(0, 23), "P002 GADGET  RED   0012") << t.text();
 }
