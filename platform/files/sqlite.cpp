@@ -80,12 +80,7 @@ Statement& Statement::bindNull(int index) {
   return *this;
 }
 
-bool Statement::step() {
-  const int rc = sqlite3_step(stmt_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
-  fail(db_, "step");
-}
+void Statement::failStep() const { fail(db_, "step"); }
 
 void Statement::run() {
   while (step()) {

@@ -41,8 +41,13 @@ class Statement {
   Statement& bind(int index, std::int64_t value);
   Statement& bindText(int index, std::string_view text);
   Statement& bindNull(int index);
-  // True while a row is available.
-  bool step();
+  // True while a row is available. Inline, as blob(): a walk calls it for every record.
+  bool step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) failStep();
+    return false;
+  }
   void run();  // steps to the end; for statements that return no rows
   std::string_view blob(int column) const {  // inline: a walk calls it twice a record
     const void* p = sqlite3_column_blob(stmt_, column);
@@ -56,6 +61,8 @@ class Statement {
   bool prepared() const { return stmt_ != nullptr; }
 
  private:
+  [[noreturn]] void failStep() const;
+
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
 };
