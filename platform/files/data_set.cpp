@@ -113,7 +113,7 @@ struct DataSet::Pool {
 
 // The writing connection.
 struct DataSet::Writer {
-  Writer(const std::filesystem::path& path) : db(path, sqlite::Database::Mode::ReadWrite) {}
+  explicit Writer(const std::filesystem::path& path) : db(path, sqlite::Database::Mode::ReadWrite) {}
   void prepare() {
     insert = db.prepare("INSERT INTO records(key, data) VALUES(?1, ?2) ON CONFLICT(key) DO NOTHING");
     put = db.prepare("INSERT OR REPLACE INTO records(key, data) VALUES(?1, ?2)");
