@@ -2,18 +2,22 @@
 // READNEXT through file control, and reads the same table with the plainest SQLite loop
 // (one statement prepared once and stepped, each record's blobs copied out), in pairs, one
 // after the other, round after round. Prints each round's rates and ratio and the median
-// ratio. The target: file control at least 0.95 of the plain loop.
+// ratio. The target: file control at least 0.95 of the plain loop. Then as many browses at
+// once on the same data set, each in a thread of its own, as the machine has cores up to
+// 8: their rate together against one browse alone.
 //
 //   browse_bench [records] [rounds] [work directory]
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/file_control.h"
@@ -36,7 +40,7 @@ std::string recordOf(long i) {
 }
 
 // The bytes read feed a sum that is kept, so that no copy can be left out.
-volatile unsigned checksumSink = 0;
+std::atomic<unsigned> checksumSink{0};
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -66,7 +70,7 @@ double browseThroughFileControl(files::FileManager& manager, long expected) {
     std::fprintf(stderr, "file control read %ld records, expected %ld\n", count, expected);
     std::exit(1);
   }
-  checksumSink = checksumSink + checksum;
+  checksumSink += checksum;
   return static_cast<double>(count) / elapsed;
 }
 
@@ -94,7 +98,7 @@ double readWithSqlite(const fs::path& dataSet, long expected) {
     std::fprintf(stderr, "SQLite read %ld records, expected %ld\n", count, expected);
     std::exit(1);
   }
-  checksumSink = checksumSink + checksum;
+  checksumSink += checksum;
   return static_cast<double>(count) / elapsed;
 }
 
@@ -147,6 +151,17 @@ int main(int argc, char** argv) {
   std::sort(ratios.begin(), ratios.end());
   std::printf("median ratio file control / plain loop: %.3f over %d rounds (target: at least 0.95)\n",
               ratios[ratios.size() / 2], rounds);
+
+  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+  const double alone = browseThroughFileControl(manager, records);
+  std::vector<std::thread> browsers;
+  const auto together = Clock::now();
+  for (int t = 0; t < threads; ++t)
+    browsers.emplace_back([&] { (void)browseThroughFileControl(manager, records); });
+  for (std::thread& t : browsers) t.join();
+  const double rateTogether = static_cast<double>(records) * threads / seconds(together);
+  std::printf("%d browses at once: %10.0f records/s together, %.2f times one browse alone\n", threads,
+              rateTogether, rateTogether / alone);
   if (argc <= 3) fs::remove_all(work);
   return 0;
 }
