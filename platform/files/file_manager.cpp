@@ -88,6 +88,7 @@ DataSet* FileManager::Impl::dataSetAt(const fs::path& hostPath) {
   if (found != dataSets.end()) return found->second.get();
   try {
     auto opened = std::make_unique<DataSet>(where, options.syncEveryChange);
+    if (opened->readOnly()) log("data set " + where + " is read-only: opened for reading, changes answer INVREQ");
     return dataSets.emplace(where, std::move(opened)).first->second.get();
   } catch (const DataSetError& e) {
     log(std::string("cannot open data set: ") + e.what());

@@ -150,6 +150,7 @@ TEST_F(DataSetAccessTest, ADataSetTheServerMayOnlyReadIsReadAndBrowsedAndRefuses
   EXPECT_EQ(task->erase({.file = "CUSTK", .ridfld = bytesOf(gone)}), Resp::InvReq);
   task->commit();
   EXPECT_EQ(contents(*world, "CUSTK"), (std::vector<std::string>{"AAAA=AAAA one", "BBBB=BBBB two", "CCCC=CCCC three"}));
+  EXPECT_NE(logged().find("is read-only: opened for reading"), std::string::npos) << logged();
 }
 
 TEST_F(DataSetAccessTest, TheLogSaysWhyADataSetCannotBeOpened) {
