@@ -282,6 +282,36 @@ TEST_F(FirstPage, ReadLimitUsedUpIsToldOnTheSelectionScreen) {
   EXPECT_EQ(queueItems(), 0);
 }
 
+// A blank or zero read limit lets the list read up to 99999 records; the selection screen
+// it goes back to shows the limit as the user left it.
+TEST_F(FirstPage, ANoLimitReadLimitComesBackAsTyped) {
+  for (std::string_view program : {"RLENS0", "RLENS1"})
+    ts_.server().defineProgram(program, std::filesystem::path(RECLENS_PROGRAM_DIR) / (std::string(program) + ".DLL"));
+  constexpr int kReadLimit = bms::at(9, 29), kString1 = bms::at(11, 34), kOperator1 = bms::at(12, 23),
+                kStart1 = bms::at(12, 48), kMessage2Row = 22;
+  for (std::string limit : {"", "0"}) {
+    SCOPED_TRACE("limit '" + limit + "'");
+    auto fill = [&](int position, std::string text, std::size_t width) {
+      text.resize(width, ' ');
+      ASSERT_TRUE(t_.typeAt(position / 80, position % 80, text)) << position;
+    };
+    t_.clear();
+    t_.type("RLNS");
+    t_.press(aid::kEnter);
+    t_.typeAt(4, 24, "CUSTK");
+    t_.press(aid::kPf1);
+    fill(kReadLimit, limit, 5);
+    fill(kString1, "NOBODY", 40);
+    fill(kOperator1, "EQ", 2);
+    fill(kStart1, "7", 5);
+    t_.press(aid::kPf1);
+    EXPECT_EQ(trimRight(t_.line(kMessage2Row).substr(1)), "NO RECORDS FOUND FOR CONDITIONS SPECIFIED");
+    EXPECT_EQ(t_.line(kReadLimit / 80).substr(kReadLimit % 80, 5), "    0");
+    t_.press(aid::kPf3);  // the menu
+    t_.press(aid::kPf3);  // the session ends
+  }
+}
+
 TEST_F(FirstPage, RecordsLongerThanTheLengthAreShownAsFarAsRead) {
   for (bool relative : {false, true}) {
     online::SessionCommareaCopy area = relative ? relativeArea() : keySequencedArea();
