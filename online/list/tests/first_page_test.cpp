@@ -312,6 +312,24 @@ TEST_F(FirstPage, ANoLimitReadLimitComesBackAsTyped) {
   }
 }
 
+// The selection screen's browse test and the list's own browse run in one task: an empty
+// relative-record file is told as empty, not as a browse still open.
+TEST_F(FirstPage, AnEmptyRelativeRecordFileIsToldOnItsSelectionScreen) {
+  for (std::string_view program : {"RLENS0", "RLENSC"})
+    ts_.server().defineProgram(program, std::filesystem::path(RECLENS_PROGRAM_DIR) / (std::string(program) + ".DLL"));
+  t_.clear();
+  t_.type("RLNS");
+  t_.press(aid::kEnter);
+  t_.typeAt(4, 24, "EMPTYR");
+  t_.press(aid::kPf1);
+  ASSERT_NE(t_.line(0).find("RELATIVE-RECORD FILE SELECTION"), std::string::npos) << t_.screenText();
+  t_.press(aid::kPf1);
+  EXPECT_NE(t_.line(0).find("RELATIVE-RECORD FILE SELECTION"), std::string::npos) << t_.screenText();
+  EXPECT_EQ(trimRight(t_.line(21).substr(1)), "ERROR CONDITION");
+  EXPECT_EQ(trimRight(t_.line(22).substr(1)), "ENDFILE");
+  EXPECT_EQ(queueItems(), 0);
+}
+
 TEST_F(FirstPage, RecordsLongerThanTheLengthAreShownAsFarAsRead) {
   for (bool relative : {false, true}) {
     online::SessionCommareaCopy area = relative ? relativeArea() : keySequencedArea();
