@@ -52,7 +52,7 @@ TEST_F(FirstPage, RelativeRecordsShowTheirNumbersAndTheRecordLength) {
   EXPECT_EQ(header(4, 35, 5), "   40");  // record length
   EXPECT_EQ(header(4, 19, 5), "   40");  // every record counts as the maximum length
   EXPECT_EQ(queueItems(), 16);
-  EXPECT_EQ(queueItem(3), std::string("\x00\x00\x00\x00\x3F", 5));
+  EXPECT_EQ(queueItem(3), std::string("\x00\x00\x00\x00\x00\x3F", 6));  // 11 digits, sign X'F'
 }
 
 TEST_F(FirstPage, ReadLimitEndsTheListWithTheMarker) {

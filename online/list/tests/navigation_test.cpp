@@ -103,6 +103,29 @@ TEST_F(Navigation, Pf8PastAFilteredListOfFullPagesKeepsTheLastPage) {
   }
 }
 
+// Record numbers past nine digits, up to the largest a record number can be: each line
+// stands for its own record when it is opened or deleted.
+TEST_F(Navigation, EveryLineNamesItsOwnRecordWhateverItsNumber) {
+  withRecordViews();
+  const std::uint32_t numbers[] = {1, 999999999, 1000000005, 4294967295u};
+  for (std::uint32_t n : numbers) world_.addAt("EMPTYR", n, "RECORD " + std::to_string(n));
+  for (int line = 0; line < 4; ++line) {
+    SCOPED_TRACE(numbers[line]);
+    enterList(relativeArea("EMPTYR"), true);
+    const std::string text = "RECORD " + std::to_string(numbers[line]);
+    EXPECT_EQ(listLine(line).substr(0, text.size()), text);
+    pressAt(aid::kPf1, kFirstListRow + line);
+    EXPECT_EQ(relativeItemNumber(lastView().item), numbers[line]);
+    t_.press(aid::kPf3);
+  }
+  pressAt(aid::kPf11, kFirstListRow + 2);
+  pressAt(aid::kPf11, kFirstListRow + 2);
+  EXPECT_EQ(trimRight(message()), "RECORD DELETED. RRN 1000000005");
+  std::vector<std::string> left;
+  for (const auto& r : world_.records("EMPTYR")) left.push_back(r.data);
+  EXPECT_EQ(left, (std::vector<std::string>{"RECORD 1", "RECORD 999999999", "RECORD 4294967295"}));
+}
+
 TEST_F(Navigation, CommandLineAmounts) {
   start();
   command("MAX", aid::kPf8);  // 16 saved: from the first, which is skipped

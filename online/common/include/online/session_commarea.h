@@ -182,7 +182,7 @@ struct SessionCommarea {
   static constexpr Field kFindCursorPosition{"findCursorPosition", 968, 3, Rep::PackedSigned};
   // RLENSE: the relative record number last read from the record locator queue, which its
   // header shows also in a task that reads no item.
-  static constexpr Field kShownRecordNumber{"shownRecordNumber", 971, 5, Rep::Packed};
+  static constexpr Field kShownRecordNumber{"shownRecordNumber", 971, 6, Rep::Packed};
 
   // ---- layout programs (1000 to 1640; RLENS4, RLENSF, RLENSB, RLENS5) -----------------
   // Cursor of the last input, set at every resumed entry. RLENS4, RLENSF, RLENSB.
