@@ -69,7 +69,8 @@ void LayoutView::checkChangedRows(online::Conversation& c, bool staging) {
 
 void LayoutView::markProtection(online::Conversation& c, int row, const layout::FieldShape& field) {
   bool protect = field.isGroup();
-  if (!field.start || figure(c, SessionCommarea::kRecordLength) < *field.start) protect = true;
+  if (!field.start || figure(c, SessionCommarea::kRecordLength) < *field.start || numberCutShort(c, field))
+    protect = true;
   // The field's last byte in the key (the key-sequenced view only).
   if (field.start && inKey(c, field.end(), 1)) protect = true;
   if (protect) protectRow(c, row);
@@ -78,6 +79,7 @@ void LayoutView::markProtection(online::Conversation& c, int row, const layout::
 void LayoutView::applyStagedChanges(online::Conversation& c) {
   c.commarea.setFlag(SessionCommarea::kConfirmPending, ' ');
   fetchListedRecord(c, true);
+  if (recordCheck() != c.commarea.text(SessionCommarea::kShownRecordCheck)) changedElsewhere(c);
   // From the bottom row up: where two rows cover the same bytes, the upper one stands.
   for (int row = kFieldRows - 1; row >= 0; --row) {
     const FieldChange& change = changes_[static_cast<std::size_t>(row)];
@@ -98,12 +100,44 @@ void LayoutView::applyStagedChanges(online::Conversation& c) {
       byte = static_cast<char>((change.highHalfOf16th << 4) | (static_cast<unsigned char>(byte) & 0x0F));
     }
   }
+  refuseKeyChange(c);
   if (rewriteListedRecord(c) != cics::Resp::Normal) {
     showCondition(c, c.resp);
     c.cursor = variant_.relative ? kDefaultCursor : kRewriteFailedCursor;
     sendAndContinue(c);
   }
   for (int row = 0; row < kFieldRows; ++row) c.commarea.setFlag(SessionCommarea::rowModified(row), ' ');
+  // The rows now show what was written.
+  c.commarea.setText(SessionCommarea::kShownRecordCheck, recordCheck());
+}
+
+void LayoutView::changedElsewhere(online::Conversation& c) {
+  (void)c.cics.unlock(c.commarea.text(SessionCommarea::kFileName));
+  for (int row = 0; row < kFieldRows; ++row) c.commarea.setFlag(SessionCommarea::rowModified(row), ' ');
+  (void)showPageFrom(c, figure(c, SessionCommarea::kFirstFieldNumber));
+  c.setMessage(messages::kChangedElsewhere);
+  c.cursor = kDefaultCursor;
+  sendAndContinue(c);
+}
+
+void LayoutView::refuseKeyChange(online::Conversation& c) {
+  if (variant_.relative) return;
+  const int keyPosition = figure(c, SessionCommarea::kKeyPosition);
+  const auto keyLength = static_cast<int>(recordKey_.size());
+  if (keyPosition < 1 || keyPosition - 1 + keyLength > kRecordAreaLength ||
+      std::equal(recordKey_.begin(), recordKey_.end(), record_.begin() + (keyPosition - 1)))
+    return;
+  int row = 0;
+  for (int r = 0; r < kFieldRows; ++r) {
+    const FieldChange& change = changes_[static_cast<std::size_t>(r)];
+    if (change.changed && inKey(c, change.start, change.length)) {
+      row = r;
+      break;
+    }
+  }
+  (void)c.cics.unlock(c.commarea.text(SessionCommarea::kFileName));
+  reportRow(c, row, messages::kKeyChange, valuePosition(row), 'Y');
+  sendAndContinue(c);
 }
 
 }  // namespace layoutview
