@@ -183,8 +183,9 @@ TEST_F(Update, AScreenThatShowsNoPageWritesNothing) {
   for (bool relative : {false, true}) {
     for (bool wayBack : {false, true}) {
       SCOPED_TRACE(std::string(relative ? "relative" : "keyed") + (wayBack ? ", back from the layout view" : ""));
-      const std::string record = keyed(600);
+      const std::string record = keyed(1500);
       enterEither(relative, record);
+      t_.press(aid::kPf8, kCommandRow, 13);  // the page from byte 961, without the key
       if (wayBack) {
         commandKey("CUSTLAY", aid::kPf1);
         erase(relative);
