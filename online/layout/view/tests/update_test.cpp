@@ -231,16 +231,21 @@ namespace {
 
 class UpdateElsewhere : public LayoutViewTest {};
 
+// Also a record that grew after the record view measured it: the rewrite keeps the bytes
+// past that length.
 TEST_F(UpdateElsewhere, ARelativeRecordIsRewrittenByItsNumber) {
   storeLayout("UPD", kLayout);
-  enterRelative(7, kRecord, "UPD");
-  typeValue(4, "77");
-  t_.press(aid::kEnter);
-  t_.press(aid::kEnter);
-  EXPECT_EQ(message(), "RECORD UPDATED");
-  std::string expected = kRecord;
-  expected.replace(34, 3, "077");
-  EXPECT_EQ(storedRelative(7), expected);
+  for (const std::string& stored : {kRecord, kRecord + "TAIL"}) {
+    world_.addAt(kRelativeFile, 7, stored);
+    enter("RLENSF", relativeArea(kRecord, "UPD"), {packedRecordNumber(7)});
+    typeValue(4, "77");
+    t_.press(aid::kEnter);
+    t_.press(aid::kEnter);
+    EXPECT_EQ(message(), "RECORD UPDATED");
+    std::string expected = stored;
+    expected.replace(34, 3, "077");
+    EXPECT_EQ(storedRelative(7), expected);
+  }
 }
 
 // A number field that the record's end cuts short cannot be written whole: its row is
@@ -303,22 +308,6 @@ TEST_F(UpdateElsewhere, AChangeMadeElsewhereSinceThePageWasShownIsNeverWrittenOv
     t_.press(aid::kEnter);
     EXPECT_EQ(message(), "DATA HAS NOT BEEN MODIFIED");
   }
-}
-
-// The record grew after the record view measured it: a rewrite from the layout view keeps
-// the bytes past that length.
-TEST_F(UpdateElsewhere, ARewriteKeepsTheTailOfARecordThatGrew) {
-  storeLayout("UPD", kLayout);
-  const std::string longer = kRecord + "TAIL";
-  world_.addAt(kRelativeFile, 7, longer);
-  enter("RLENSF", relativeArea(kRecord, "UPD"), {packedRecordNumber(7)});
-  typeValue(4, "77");
-  t_.press(aid::kEnter);
-  t_.press(aid::kEnter);
-  EXPECT_EQ(message(), "RECORD UPDATED");
-  std::string expected = longer;
-  expected.replace(34, 3, "077");
-  EXPECT_EQ(storedRelative(7), expected);
 }
 
 TEST_F(UpdateElsewhere, AGapInTheSequenceNumbersStillWritesEachRowIntoItsOwnField) {
