@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/control_file.h"
 #include "layout_maps.h"
@@ -108,9 +109,10 @@ class LayoutView : public online::ScreenHandlers {
   // The record read for update no longer checks as it did when the page was shown: the
   // page is shown again from it, and nothing is written.
   [[noreturn]] void changedElsewhere(online::Conversation&);
-  // The staged bytes changed the key (key-sequenced view): the row that reached it is
-  // reported, and nothing is written.
-  void refuseKeyChange(online::Conversation&);
+  // The staged bytes changed the key (key-sequenced view): the upper row that stands on a
+  // changed key byte (keyByteRow: the row per key byte, -1 none) is reported, and nothing
+  // is written.
+  void refuseKeyChange(online::Conversation&, const std::vector<int>& keyByteRow);
   void characterFieldRule(online::Conversation&, int row, const layout::FieldShape&, bool staging);
   void checkNumericValue(online::Conversation&, int row, const layout::FieldShape&, bool staging);
   void checkHexValue(online::Conversation&, int row, const layout::FieldShape&, bool staging);

@@ -16,6 +16,8 @@ using recordlist::RecordLocatorItem;
 }  // namespace
 
 void LayoutView::fetchListedRecord(online::Conversation& c, bool forUpdate) {
+  // Until a page is built from the record read here, the screen shows none of it.
+  if (!forUpdate) c.commarea.setText(SessionCommarea::kShownRecordCheck, "");
   std::array<char, kLocatorAreaLength> item{};
   const int keyLength = std::clamp(figure(c, SessionCommarea::kKeyLength), 0, kLocatorAreaLength);
   int itemLength = variant_.relative ? RecordLocatorItem::kRelativeLength : keyLength;
@@ -24,7 +26,6 @@ void LayoutView::fetchListedRecord(online::Conversation& c, bool forUpdate) {
                          .length = &itemLength, .item = figure(c, SessionCommarea::kRecordItem)});
   if (c.resp != cics::Resp::Normal) {
     if (variant_.relative) c.cursor = kDefaultCursor;
-    if (!forUpdate) c.commarea.setText(SessionCommarea::kShownRecordCheck, "");
     showCondition(c, c.resp);
     sendAndContinue(c);
   }
@@ -49,8 +50,6 @@ void LayoutView::fetchListedRecord(online::Conversation& c, bool forUpdate) {
                         .length = &length, .ridfld = ridfld, .rrn = variant_.relative,
                         .update = forUpdate});
   if (c.resp != cics::Resp::Normal) {
-    // The rows on the screen stand for no record as it now is.
-    if (!forUpdate) c.commarea.setText(SessionCommarea::kShownRecordCheck, "");
     showCondition(c, c.resp);
     sendAndContinue(c);
   }

@@ -260,8 +260,9 @@ struct SessionCommarea {
       {"listSlotItem15", 1683, 3, Rep::Packed}, {"listSlotItem16", 1686, 3, Rep::Packed}};
 
   // ---- layout record views: the record as shown (1689 to 1704; RLENS4, RLENSF) ---------
-  // The check of the record's bytes as read for the page (shownImageCheck); blank when the
-  // read failed. A confirming ENTER writes only into a record that still checks so.
+  // The check of the record's bytes as read for the page (shownImageCheck); blank from a
+  // read for a page until the page is built. A confirming ENTER writes only into a record
+  // that still checks so.
   static constexpr Field kShownRecordCheck{"shownRecordCheck", 1689, 16, Rep::Text};
 
   // ---- selection texts (1880 to 1999) ------------------------------------------------
