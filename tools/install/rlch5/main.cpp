@@ -44,28 +44,28 @@ void chooseDirectories() {
   Directories d;
   if (const auto config = in::hostPath("C:\\CONFIG.SYS"))
     if (auto file = os::LineFile::openInput(*config))
-      if (auto found = programDirectoryFromConfig(file->readAll())) {
+      if (auto found = programDirectoryFromConfig(file->readAll(), std::cout)) {
         d.program = *found;
         d.programFromConfig = true;
       }
   const std::string fourSpaces(4, ' ');
   const std::string thirteenSpaces(13, ' ');
   if (!d.programFromConfig) {
-    auto typed = askDirectory({{fourSpaces, kProgramPrompt, fourSpaces}, kProgramPrompt, false}, std::cin, std::cout);
+    auto typed = askDirectory({{fourSpaces, kProgramPrompt, fourSpaces}, kProgramPrompt, false, longestDirectory(Directory::Program)}, std::cin, std::cout);
     if (!typed) {
       in::writeUnableToContinue(std::string(in::kInstallCommands));
       return endOfRun();
     }
     d.program = *typed;
   }
-  auto dll = askDirectory({{thirteenSpaces, kDllSample, kDllNotice, thirteenSpaces}, kDllPrompt, false}, std::cin,
+  auto dll = askDirectory({{thirteenSpaces, kDllSample, kDllNotice, thirteenSpaces}, kDllPrompt, false, longestDirectory(Directory::Dll)}, std::cin,
                           std::cout);
   if (!dll) {
     in::writeUnableToContinue(std::string(in::kInstallCommands));
     return endOfRun();
   }
   d.dll = *dll;
-  auto work = askDirectory({{thirteenSpaces, kWorkSample, thirteenSpaces}, kWorkPrompt, true}, std::cin, std::cout);
+  auto work = askDirectory({{thirteenSpaces, kWorkSample, thirteenSpaces}, kWorkPrompt, true, longestDirectory(Directory::Work)}, std::cin, std::cout);
   if (!work) {
     in::writeUnableToContinue(std::string(in::kInstallCommands));
     return endOfRun();
