@@ -210,16 +210,18 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
   for (const char* directory : {"libs", "rl/dll", "rl/data"}) fs::create_directories(driveC / directory);
   std::ofstream(driveC / "CONFIG.SYS") << "LIBPATH=.;C:\\LIBS;\r\n";
 
-  // The installation medium.
+  // The installation medium, made from this build.
   const fs::path medium = setup.setup();
-  fs::copy_file(std::string(RECLENS_BINARY_DIR) + "/libpath/RLECI.DLL", medium / "RLECI.DLL");
-  for (const char* program : {"RLFDRV.DLL", "RLFAADRV.DLL"})
-    fs::copy_file(std::string(RECLENS_PROGRAM_DIR) + "/" + program, medium / program);
-  setup.write("RLNSLAY.EXE", "the layout preprocessor");
+  EXPECT_EQ(setup.run("rlmedium", {}, {}, {medium.string()}).returnCode, 0);
+  const std::vector<std::string> libraries{"RLECI.DLL",  "RLFDRV.DLL",  "RLFAADRV.DLL", "RLENS0.DLL", "RLENSF.DLL",
+                                           "RLN001.DLL", "DAYCNT.DLL",  "RLMAPM0.DLL",  "RLMAPMC.DLL",
+                                           "RLPR11M.DLL", "RLPR12M.DLL"};
+  for (const std::string& name : libraries) EXPECT_TRUE(fs::exists(medium / name)) << name;
+  EXPECT_TRUE(fs::exists(medium / "RLNSLAY"));
+  EXPECT_FALSE(fs::exists(medium / "TSTPGMA.DLL")) << "only what the installed system loads";
   setup.write("RLLOGO.CMD", "@ECHO OFF\r\nECHO RECLENS INSTALLATION\r\n");
   const std::string key = formats::fieldRecordKey("CUST", 1);
   const std::string record = install::fitted(key + "01 CUSTOMER-RECORD", 150);
-  EXPECT_EQ(setup.run("rlmedium", {}, {}, {medium.string()}).returnCode, 0);
   files::DataSet(medium / "RLFILE.VSM").put(key, record);
 
   EXPECT_EQ(setup.run("RLCMD1").returnCode, 0);
@@ -246,6 +248,7 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
     for (const std::string& line : install) again << line << "\r\n";
   }
   auto run = setup.run("rlcmd", {}, settings, {"RLCMD3"});
+  EXPECT_EQ(run.returnCode, 0);
   const Lines& shown = run.output;
   auto showed = [&](const std::string& line) { return std::find(shown.begin(), shown.end(), line) != shown.end(); };
   EXPECT_TRUE(showed("*  Copying files"));
@@ -255,14 +258,33 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
   EXPECT_TRUE(fs::exists(driveC / "libs/RLECI.DLL"));
   EXPECT_GT(fs::file_size(driveC / "libs/RLECI.DLL"), 0u);
   EXPECT_FALSE(fs::exists(driveC / "rl/data/RLECI.DLL"));  // the probe file is gone
-  for (const char* copied : {"rl/data/RLFILE.VSM", "rl/dll/RLNSLAY.EXE", "rl/dll/RLFDRV.DLL", "rl/dll/RLFAADRV.DLL"})
-    EXPECT_TRUE(fs::exists(driveC / copied)) << copied;
+  EXPECT_TRUE(fs::exists(driveC / "rl/data/RLFILE.VSM"));
+  EXPECT_TRUE(fs::exists(driveC / "rl/dll/RLNSLAY")) << "the preprocessor, a file without an extension";
+  for (const std::string& name : libraries) EXPECT_TRUE(fs::exists(driveC / "rl/dll" / name)) << name;
   EXPECT_TRUE(fs::exists(medium / "RLRESP"));
 
   // A second run keeps the control file's data set.
   auto second = setup.run("rlcmd", {}, settings, {"RLCMD3"});
   EXPECT_NE(std::find(second.output.begin(), second.output.end(), "* C:\\RL\\DATA\\RLFILE.VSM exist. Not rewritten"),
             second.output.end());
+
+  // From a medium without RLFILE.VSM the installation says so and ends not 0, though the
+  // command files it calls last run no program; the file table keeps what it had.
+  const auto tableBefore = files::DataSet(server.workDirectory() / "tables" / "FAACTFTB.db")
+                               .get(files::entryKey("RLFILE", "RECLENS"));
+  fs::remove(medium / "RLFILE.VSM");
+  fs::remove(driveC / "rl/data/RLFILE.VSM");
+  auto withoutDataSet = setup.run("rlcmd", {}, settings, {"RLCMD3"});
+  EXPECT_NE(withoutDataSet.returnCode, 0);
+  const Lines& said = withoutDataSet.output;
+  for (const std::string& line :
+       {std::string("FAACTFTB FRLFILE      RECLENS NOT LOADED: DATA SET C:\\RL\\DATA\\RLFILE.VSM DOES NOT EXIST"),
+        std::string("NOTHING LOADED: THE TABLES ARE LEFT AS THEY WERE")})
+    EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line;
+  EXPECT_EQ(files::DataSet(server.workDirectory() / "tables" / "FAACTFTB.db").get(files::entryKey("RLFILE", "RECLENS")),
+            tableBefore);
+  files::DataSet::create(driveC / "rl/data/RLFILE.VSM");
+  files::DataSet(driveC / "rl/data/RLFILE.VSM").put(key, record);
 
   EXPECT_EQ(setup.run("RLCH6").returnCode, 0);
   EXPECT_EQ(fs::file_size(medium / "RLCMD3.CMD"), 0u);

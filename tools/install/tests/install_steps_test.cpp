@@ -46,7 +46,7 @@ TEST(DirectoryDialog, WithoutAUsableMarkerItEndsBeforeAskingAnything) {
   Installation setup("marker");
   auto missing = setup.run("RLCH5", {"c:\\x"});
   EXPECT_EQ(missing.output, Lines{"     *  Installation terminated. RC=1." + kContact});
-  EXPECT_EQ(missing.returnCode, 0);
+  EXPECT_EQ(missing.returnCode, 1);
   EXPECT_EQ(setup.text("RLCMD2.CMD"), kUnable);
   EXPECT_EQ(setup.text("RLCMD3.CMD"), kUnable);
   EXPECT_EQ(std::filesystem::file_size(setup.setup() / "RLCMD3F.CBL"), 0u);
@@ -54,6 +54,7 @@ TEST(DirectoryDialog, WithoutAUsableMarkerItEndsBeforeAskingAnything) {
   // Empty now: a second start finds it so.
   auto empty = setup.run("RLCH5", {"c:\\x"});
   EXPECT_EQ(empty.output, Lines{"     *  Installation terminated. RC=2." + kContact});
+  EXPECT_EQ(empty.returnCode, 1);
   EXPECT_EQ(setup.text("RLCMD3.CMD"), kUnable);
 }
 
@@ -81,7 +82,8 @@ TEST_P(DirectoryChoice, FindsOrAsksForEachDirectoryAndWritesTheCommandFiles) {
   }
   auto run = setup.run("RLCH5", c.answers);
   EXPECT_EQ(run.output, c.output);
-  EXPECT_EQ(run.returnCode, 0);
+  // Not 0 when the dialog gave up: nothing is there to install with.
+  EXPECT_EQ(run.returnCode, c.programLine.empty() ? 1 : 0);
   // Nothing is probed in a directory the installation could not use whole.
   EXPECT_FALSE(std::filesystem::exists(setup.onC("RLECI.DLL")));
   for (const std::string& directory : c.noProbe) EXPECT_FALSE(std::filesystem::exists(setup.onC(directory + "/RLECI.DLL"))) << directory;
@@ -205,7 +207,7 @@ TEST(DirectoryDialog, AnInstallCommandFileThatCannotBeWrittenEndsTheInstallation
   std::filesystem::create_directory(setup.setup() / "RLCMD3.CMD");
   auto run = setup.run("RLCH5", {"c:\\lib", "c:\\dll", "c:\\data"});
   EXPECT_EQ(run.output.back(), "     *  Installation terminated. RC=3." + kContact);
-  EXPECT_EQ(run.returnCode, 0);
+  EXPECT_EQ(run.returnCode, 1);
   EXPECT_EQ(setup.text("RLCMD2.CMD"), kUnable);
   EXPECT_EQ(std::filesystem::file_size(setup.setup() / "RLCMD3F.CBL"), 0u);
   EXPECT_FALSE(std::filesystem::exists(setup.setup() / "RLVSM.CBL"));
