@@ -28,7 +28,6 @@ using L = install::ResourceLoadRecord;
 using E = files::FileTableEntry;
 
 constexpr std::string_view kDriver = "RLFAADRV";
-constexpr std::string_view kDataSetName = "\\RLFILE.VSM";
 constexpr std::size_t kLoggedKeyWidth = 22;
 constexpr std::size_t kPathBufferWidth = 80;
 
@@ -38,7 +37,8 @@ constexpr std::string_view kPathTooLong = "DATA SET PATH TOO LONG: ";
 constexpr std::string_view kNoDataSet = " DOES NOT EXIST";
 constexpr std::string_view kRefused = "WRITE STATUS=";
 constexpr std::string_view kNothingLoaded = "NOTHING LOADED: THE TABLES ARE LEFT AS THEY WERE";
-// The process return code of a run that loaded nothing although it had records to load.
+// The process return code of a run that could not load all it was given, and so loaded
+// nothing.
 constexpr int kNotLoadedReturnCode = 1;
 
 // The file-table key of the control file's definition, as the load file holds it.
@@ -73,7 +73,7 @@ DataSetPath controlDataSetPath() {
   const std::optional<std::string> line = file ? file->readLine() : std::nullopt;
   if (!line || install::blank(*line)) return {{}, std::string(kNoWorkDirectory)};
   std::string path = std::string(install::firstWord(std::string_view(*line).substr(0, std::min(line->size(), kPathBufferWidth)))) +
-                     std::string(kDataSetName);
+                     "\\" + std::string(install::kControlDataSet);
   if (path.size() > static_cast<std::size_t>(E::kDataSetName.width)) return {{}, std::string(kPathTooLong) + path};
   std::error_code ec;
   const auto host = install::hostPath(path);
