@@ -239,6 +239,7 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
   std::vector<std::string> down = settings;
   down.push_back("RECLENS_ECI_SOCKET=" + (server.workDirectory() / "none.sock").string());
   auto stopped = setup.run("rlcmd", {}, down, {"RLCMD3"});
+  EXPECT_NE(stopped.returnCode, 0);
   EXPECT_EQ(stopped.output, (Lines{"No CICS. Bring CICS up then start installation again",
                                    "     *  Installation terminated"}));
   EXPECT_FALSE(fs::exists(driveC / "rl/data/RLFILE.VSM"));
