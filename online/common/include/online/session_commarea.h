@@ -161,9 +161,10 @@ struct SessionCommarea {
   // Layout to show or print; "NOMAP   " = the layout pick list found no stored layout.
   static constexpr Field kLayoutName{"layoutName", 758, 8, Rep::Text};
 
-  // ---- record view: the find state (766 to 999) --------------------------------------
-  // Only the record views read or write it; it outlives the record, so the last argument
-  // can be repeated on another record of the session.
+  // ---- record view: the find state, the record and the page shown (766 to 999) -------
+  // Only the record views read or write it; the find state outlives the record, so the
+  // last argument can be repeated on another record of the session. All of it lies within
+  // the 1000 bytes the relative-record layout view hands back.
   // The argument as hex digit characters, blank-filled: two per character of a text, the
   // digits as typed for a hex argument.
   static constexpr Field kFindArgument{"findArgument", 766, 128, Rep::Text};
