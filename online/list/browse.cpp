@@ -21,8 +21,6 @@ using cics::Resp;
 constexpr int kLongListItems = 150;
 constexpr int kMostRecordsCounted = 99999;  // recordsRead holds five digits
 
-bool isEndOfFile(Resp r) { return r == Resp::NotFnd || r == Resp::EndFile; }
-
 }  // namespace
 
 // ---- a new list -------------------------------------------------------------------------

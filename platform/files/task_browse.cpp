@@ -17,7 +17,7 @@ bool allHighValues(std::string_view key) {
 // Positions the browse at the record the start key finds. A key-sequenced start beyond
 // the last key is NOTFND, except a full key of X'FF's, which places the browse past the
 // end so that READPREV reads from the last record. A relative-record start beyond the
-// last record answers ENDFILE with the browse open there (callers end it with ENDBR).
+// last record answers ENDFILE.
 Resp position(Browse& b, const SearchKey& key, cics::KeyMatch match) {
   if (const auto found = findRecord(*b.reader, key, match)) {
     b.positionAt(found->key);
@@ -65,8 +65,10 @@ Resp TaskFiles::startbr(const cics::StartbrOptions& o) {
       return r;
     if (s.browse(o.file, o.reqid)) return Resp::InvReq;  // that browse is open already
     Browse b(trimmedFileName(o.file), o.reqid, std::move(f));
+    // Only a start that answers NORMAL leaves a browse open: after any other answer the
+    // task may start the same browse again at once.
     const Resp r = position(b, key, o.match);
-    if (r == Resp::Normal || r == Resp::EndFile) s.browses.push_back(std::move(b));
+    if (r == Resp::Normal) s.browses.push_back(std::move(b));
     return r;
   });
 }
