@@ -180,34 +180,34 @@ Resp TaskFiles::read(const cics::ReadOptions& o) {
     if (Resp r = changeAllowed(f); r != Resp::Normal) return r;
     // The lock comes first, then the record as it is under the lock: it may have gone
     // while this unit waited, and a search for a key range then looks again.
-    Record record;
+    std::string recordKey;
+    Resp r = Resp::Normal;
     for (;;) {
-      std::string foundKey;
       {
         DataSet::Reader reader(ds);  // not held through the wait for the lock
         const auto found = findRecord(reader, key, o.match);
         if (!found) return Resp::NotFnd;
-        foundKey = found->key;
+        recordKey = found->key;
       }
-      s.lock(&ds, foundKey);
-      if (auto now = ds.get(foundKey)) {
-        record = Record{std::move(foundKey), std::move(*now)};
+      s.lock(&ds, recordKey);
+      DataSet::Reader reader(ds);
+      if (const auto now = reader.get(recordKey)) {
+        r = deliver(*now, o.into, o.length, o.ridfld);
         break;
       }
-      s.releaseIfIdle(&ds, foundKey);
+      s.releaseIfIdle(&ds, recordKey);
       if (o.match == cics::KeyMatch::Equal && !key.generic) return Resp::NotFnd;
     }
-    const Resp r = deliver({record.key, record.data}, o.into, o.length, o.ridfld);
     const std::string name(trimmedFileName(o.file));
     if (r != Resp::Normal) {
-      s.releaseIfIdle(&ds, record.key);
+      s.releaseIfIdle(&ds, recordKey);
       return r;
     }
     const auto previous = s.held.find(name);
     const std::optional<State::Held> old =
         previous == s.held.end() ? std::nullopt : std::optional<State::Held>(previous->second);
-    s.held[name] = State::Held{&ds, record.key};
-    if (old && !(old->dataSet == &ds && old->key == record.key)) s.releaseIfIdle(old->dataSet, old->key);
+    s.held[name] = State::Held{&ds, recordKey};
+    if (old && !(old->dataSet == &ds && old->key == recordKey)) s.releaseIfIdle(old->dataSet, old->key);
     return r;
   });
 }
