@@ -130,6 +130,49 @@ TEST_F(DataSetAccessTest, AWalkingBrowseSeesEveryChangeAtItsNextRead) {
   other->commit();
 }
 
+// Browses in several threads at once beside a unit that rewrites records: each browse
+// reads every record once, in key order, each as it was before or after a rewrite.
+TEST_F(DataSetAccessTest, BrowsesInManyThreadsBesideAWriterReadEveryRecordOnceInOrder) {
+  std::vector<std::string> records;
+  for (int i = 0; i < 2000; ++i) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d rec", i);
+    records.push_back(buf);
+  }
+  world->add("CUSTK", records);
+  start();
+  auto rewrites = std::async(std::launch::async, [&] {
+    auto writer = manager->beginUnitOfWork();
+    for (int i = 0; i < 2000; i += 10) {
+      if (read(*writer, records[static_cast<std::size_t>(i)].substr(0, 4), true) != records[static_cast<std::size_t>(i)])
+        return false;
+      std::string changed = records[static_cast<std::size_t>(i)].substr(0, 5) + "new";
+      if (writer->rewrite({.file = "CUSTK", .from = bytesOf(changed), .length = 8}) != Resp::Normal) return false;
+    }
+    writer->commit();
+    return true;
+  });
+  auto browseAll = [&] {
+    auto task = manager->beginUnitOfWork();
+    std::string key(4, '\0');
+    if (task->startbr({.file = "CUSTK", .ridfld = bytesOf(key)}) != Resp::Normal) return std::string("STARTBR");
+    std::string previous;
+    for (int n = 0;; ++n) {
+      const std::string got = next(*task, key);
+      if (got == "ENDFILE") return n == 2003 ? std::string() : "read " + std::to_string(n) + " records";
+      const bool known = n < 2000 && (got == records[static_cast<std::size_t>(n)] ||
+                                      got == records[static_cast<std::size_t>(n)].substr(0, 5) + "new");
+      if (n < 2000 && !known) return "record " + std::to_string(n) + " read as " + got;
+      if (got.substr(0, 4) <= previous) return "out of order at " + got;
+      previous = got.substr(0, 4);
+    }
+  };
+  std::vector<std::future<std::string>> browses;
+  for (int t = 0; t < 4; ++t) browses.push_back(std::async(std::launch::async, browseAll));
+  for (auto& b : browses) EXPECT_EQ(b.get(), "");
+  EXPECT_TRUE(rewrites.get());
+}
+
 TEST_F(DataSetAccessTest, ADataSetTheServerMayOnlyReadIsReadAndBrowsedAndRefusesChanges) {
   const testing::ReadOnlyFile readOnly(world->hostPath("CUSTK"));
   if (!readOnly.made()) GTEST_SKIP() << "this file system cannot make a file read-only";
