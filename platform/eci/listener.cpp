@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bytes/layout.h"
+#include "cics/abend_codes.h"
 #include "eci/wire.h"
 #include "formats/eci_block.h"
 
@@ -187,8 +188,14 @@ struct Listener::State {
       return rc::kTransactionAbend;
     }
     if (extendMode == 0) {
-      unitOfWork->commit();
-      unitOfWork.reset();
+      std::unique_ptr<cics::FileCommands> ending = std::move(unitOfWork);
+      try {
+        ending->commit();
+      } catch (const cics::TaskAbend& a) {  // not durable: backed out, and the caller told so
+        block.setText(Block::kAbendCode, a.code);
+        say("external call of " + program + ": commit failed, abend " + std::string(a.code));
+        return rc::kTransactionAbend;
+      }
     }
     return rc::kOk;
   }

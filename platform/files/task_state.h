@@ -60,6 +60,11 @@ struct TaskFiles::State {
   void logBeforeImage(DataSet* ds, const std::string& key, const std::optional<std::string>& before);
   // Ends the unit: releases its locks, forgets what it held, and starts a new unit.
   void endUnit();
+  // Undoes the unit's changes and ends it; `waitForLog`: wait for a log another holds.
+  void backOut(bool waitForLog);
+  // Starts a new unit without letting go of the old one's locks (they are kept elsewhere,
+  // or kept until the server stops).
+  void abandonUnit();
 
   FileManager::Impl& manager;
   UnitId unit;

@@ -8,7 +8,8 @@
 //             directory)
 // --address  where 3270 terminals connect over TN3270 (default: 127.0.0.1)
 // --port     its TCP port (default: 3270; 0: any free port, written to <work>/tn3270.port)
-// Runs until SIGINT or SIGTERM.
+// Runs until SIGINT or SIGTERM. Exit codes: 0 stopped, 1 could not start, 2 bad arguments,
+// 3 another server uses the work directory (nothing in it touched).
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -26,6 +27,8 @@
 #include "tn3270/server_host.h"
 
 namespace {
+
+constexpr int kExitWorkDirectoryInUse = 3;
 
 struct Arguments {
   std::filesystem::path work = "reclens-work";
@@ -97,16 +100,35 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  // What the server will accept of external calls, refused before anything starts when it
+  // cannot be used as given.
+  std::string credentialsError;
+  const std::optional<eci::Credentials> credentials = eci::serverCredentials(args.work, credentialsError);
+  if (!credentials) {
+    std::cerr << "reclens-server: " << credentialsError << "\n";
+    return 1;
+  }
+
   Log log(args.work / "server.log");
-  // File control: the file table and data sets of the work directory (drive C: is
-  // <work>/data); work left in flight by a server that died is backed out here.
+  // File control: the work directory taken for this server, then its file table and data
+  // sets (drive C: is <work>/data); work left in flight by a server that died is backed out
+  // here, once the directory is ours.
   os::DriveMap drives;
   drives.map('C', args.work / "data");
-  files::FileManager fileManager(
-      {.workDirectory = args.work, .drives = drives, .log = [&log](std::string_view line) { log(line); }});
+  std::optional<files::FileManager> fileManager;
+  try {
+    fileManager.emplace(files::FileManagerOptions{
+        .workDirectory = args.work, .drives = drives, .log = [&log](std::string_view line) { log(line); }});
+  } catch (const files::WorkDirectoryInUse& e) {
+    std::cerr << "reclens-server: not started: " << e.what() << "\n";
+    return kExitWorkDirectoryInUse;
+  } catch (const std::exception& e) {
+    std::cerr << "reclens-server: not started: " << e.what() << "\n";
+    return 1;
+  }
   // The system's control file, defined (empty) in a new work directory.
-  if (control::ensureControlFileDefined(fileManager.fileTablePath(), drives)) {
-    fileManager.installDefinitions();
+  if (control::ensureControlFileDefined(fileManager->fileTablePath(), drives)) {
+    fileManager->installDefinitions();
     log("control file RLFILE defined");
   }
 
@@ -114,7 +136,7 @@ int main(int argc, char** argv) {
   options.workDirectory = args.work;
   options.programDirectory = args.programs;
   options.log = [&log](std::string_view line) { log(line); };
-  options.files = fileManager.unitOfWorkFactory();
+  options.files = fileManager->unitOfWorkFactory();
   server::Server server(options);
   log("reclens-server started: work " + args.work.string() + ", programs " + args.programs.string());
 
@@ -129,7 +151,7 @@ int main(int argc, char** argv) {
   log("listening for TN3270 terminals on " + args.terminals.address + ":" +
       std::to_string(terminals->port()));
   const eci::ServerListener externalCalls =
-      eci::startServerListener(server, args.work, [&log](std::string_view line) { log(line); });
+      eci::startServerListener(server, args.work, *credentials, [&log](std::string_view line) { log(line); });
 
   int received = 0;
   sigwait(&stopSignals, &received);

@@ -23,7 +23,9 @@ class FileCommands {
   virtual Resp resetbr(const ResetbrOptions&) = 0;
   virtual Resp endbr(std::string_view file, int reqid) = 0;
   virtual Resp inquireFile(std::string_view file) = 0;
-  virtual void commit() = 0;   // SYNCPOINT and normal end: keep the changes, release the locks
+  // SYNCPOINT and normal end: keep the changes, release the locks. A commit that cannot be
+  // made durable backs the unit out instead and throws TaskAbend.
+  virtual void commit() = 0;
   virtual void backout() = 0;  // abend: undo every change of the unit of work, release the locks
 };
 
