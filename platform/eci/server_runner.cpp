@@ -32,12 +32,13 @@ std::optional<Credentials> serverCredentials(const std::filesystem::path& work, 
 }
 
 ServerListener startServerListener(server::Server& server, const std::filesystem::path& work,
-                                   const Credentials& credentials, Listener::Log log) {
+                                   const Credentials& credentials, Listener::Log log,
+                                   ListenerOptions options) {
   ServerListener started;
   started.runner = std::make_unique<ServerRunner>(server);
   try {
     started.listener = std::make_unique<Listener>(work / wire::kSocketName, credentials,
-                                                  *started.runner, log);
+                                                  *started.runner, log, options);
   } catch (const std::runtime_error& e) {
     log(std::string("external calls not started: ") + e.what());
     return {};

@@ -92,7 +92,7 @@ void TaskFiles::State::lock(DataSet* ds, const std::string& key) {
   LockName name{ds, key};
   if (locks.contains(name)) return;
   manager.forgetBackedOut();
-  manager.locks.acquire(unit, name);
+  manager.locks.acquire(unit, name, waitLimit);
   locks.insert(std::move(name));
 }
 
@@ -150,6 +150,8 @@ void TaskFiles::commit() {
 }
 
 void TaskFiles::backout() { state_->backOut(true); }
+
+void TaskFiles::limitWaits(std::optional<std::chrono::steady_clock::time_point> until) { state_->waitLimit = until; }
 
 void TaskFiles::State::backOut(bool waitForLog) {
   browses.clear();

@@ -68,6 +68,7 @@ struct TaskFiles::State {
 
   FileManager::Impl& manager;
   UnitId unit;
+  std::optional<std::chrono::steady_clock::time_point> waitLimit;  // see limitWaits
   std::uint64_t sequence = 0;
   std::map<std::string, Held, std::less<>> held;  // by file name: the record read for update
   std::set<LockName> locks;

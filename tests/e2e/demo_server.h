@@ -17,8 +17,10 @@ namespace e2e {
 // port. Stopped, and its directory removed, when the object goes.
 class DemoServer {
  public:
-  // `prepare` runs on the work directory before the server starts.
-  explicit DemoServer(const std::function<void(const std::filesystem::path&)>& prepare = {});
+  // `prepare` runs on the work directory before the server starts; `arguments` are added
+  // to the server's command line.
+  explicit DemoServer(const std::function<void(const std::filesystem::path&)>& prepare = {},
+                      const std::vector<std::string>& arguments = {});
   ~DemoServer();
   DemoServer(const DemoServer&) = delete;
   DemoServer& operator=(const DemoServer&) = delete;

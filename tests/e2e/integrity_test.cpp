@@ -85,20 +85,33 @@ void changeP001(ToolProcess& tool) {
 }
 
 struct ServerIntegrity : ::testing::Test {
-  void SetUp() override {
+  // The demo server with PARTS defined, started with `arguments`.
+  void start(const std::vector<std::string>& arguments = {}) {
     ::unsetenv("RECLENS_ECI_USERID");
     ::unsetenv("RECLENS_ECI_PASSWORD");
-    server = std::make_unique<e2e::DemoServer>([](const fs::path& work) {
-      defineParts(work);
-      putPart(partsDataSet(work), kOriginal);
-    });
+    server = std::make_unique<e2e::DemoServer>(
+        [](const fs::path& work) {
+          defineParts(work);
+          putPart(partsDataSet(work), kOriginal);
+        },
+        arguments);
   }
   fs::path work() const { return server->work(); }
+  // Waits until the server's log holds `line`.
+  bool logged(const std::string& line) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fileText(work() / "server.log").find(line) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+  }
 
   std::unique_ptr<e2e::DemoServer> server;
 };
 
 TEST_F(ServerIntegrity, ASecondServerOnTheWorkDirectoryIsRefusedAndTheFirstOnesUnitHolds) {
+  start();
   auto tool = client(work());
   changeP001(*tool);
 
@@ -114,6 +127,7 @@ TEST_F(ServerIntegrity, ASecondServerOnTheWorkDirectoryIsRefusedAndTheFirstOnesU
 }
 
 TEST_F(ServerIntegrity, ACommitTheUndoLogCannotRecordIsAnsweredAsAFailureAndBackedOut) {
+  start();
   auto tool = client(work());
   changeP001(*tool);
 
@@ -133,6 +147,23 @@ TEST_F(ServerIntegrity, ACommitTheUndoLogCannotRecordIsAnsweredAsAFailureAndBack
   changeP001(*next);
   EXPECT_EQ(next->call("CLOSE"), "rc=0 abend= code=16 len=23 id=P001 msg= data=");
   EXPECT_EQ(next->finish(), 0);
+  EXPECT_EQ(storedPart(partsDataSet(work()), "P001"), kUpdated);
+}
+
+TEST_F(ServerIntegrity, AnIdleUnitOfWorkIsBackedOutItsLockReleasedAndItsClientTold) {
+  start({"--eci-idle-timeout", "2"});
+  auto idle = client(work());
+  changeP001(*idle);
+  ASSERT_TRUE(logged("unit of work idle past its limit: backed out"));
+  EXPECT_EQ(storedPart(partsDataSet(work()), "P001"), kOriginal);
+
+  auto next = client(work());
+  changeP001(*next);  // the record is free at once
+  EXPECT_EQ(next->call("CLOSE"), "rc=0 abend= code=16 len=23 id=P001 msg= data=");
+  EXPECT_EQ(next->finish(), 0);
+
+  const std::string told = idle->call("READ|P001| E   |80|4||PARTS");
+  EXPECT_TRUE(told.starts_with("rc=-7 abend=RIDL ")) << told;
   EXPECT_EQ(storedPart(partsDataSet(work()), "P001"), kUpdated);
 }
 

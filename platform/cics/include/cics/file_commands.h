@@ -3,6 +3,8 @@
 // the one of the external caller's unit of work.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "cics/api.h"
@@ -27,6 +29,9 @@ class FileCommands {
   // made durable backs the unit out instead and throws TaskAbend.
   virtual void commit() = 0;
   virtual void backout() = 0;  // abend: undo every change of the unit of work, release the locks
+  // Lock waits of the commands from now on end (abending the task) by `until` at the
+  // latest, as well as by their own timeout; nullopt: only by their own.
+  virtual void limitWaits(std::optional<std::chrono::steady_clock::time_point> until) { (void)until; }
 };
 
 }  // namespace cics

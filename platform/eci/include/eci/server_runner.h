@@ -36,6 +36,7 @@ struct ServerListener {
   std::unique_ptr<Listener> listener;
 };
 ServerListener startServerListener(server::Server& server, const std::filesystem::path& work,
-                                   const Credentials& credentials, Listener::Log log);
+                                   const Credentials& credentials, Listener::Log log,
+                                   ListenerOptions options = {});
 
 }  // namespace eci

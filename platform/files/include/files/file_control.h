@@ -127,6 +127,7 @@ class TaskFiles final : public cics::FileCommands {
 
   void commit() override;
   void backout() override;
+  void limitWaits(std::optional<std::chrono::steady_clock::time_point> until) override;
 
   struct State;
 
