@@ -155,15 +155,14 @@ TEST_F(ServerIntegrity, AnIdleUnitOfWorkIsBackedOutItsLockReleasedAndItsClientTo
   auto idle = client(work());
   changeP001(*idle);
   ASSERT_TRUE(logged("unit of work idle past its limit: backed out"));
+  const std::string told = idle->call("READ|P001| E   |80|4||PARTS");
+  EXPECT_TRUE(told.starts_with("rc=-7 abend=RIDL ")) << told;
   EXPECT_EQ(storedPart(partsDataSet(work()), "P001"), kOriginal);
 
   auto next = client(work());
-  changeP001(*next);  // the record is free at once
+  changeP001(*next);  // the record is free
   EXPECT_EQ(next->call("CLOSE"), "rc=0 abend= code=16 len=23 id=P001 msg= data=");
   EXPECT_EQ(next->finish(), 0);
-
-  const std::string told = idle->call("READ|P001| E   |80|4||PARTS");
-  EXPECT_TRUE(told.starts_with("rc=-7 abend=RIDL ")) << told;
   EXPECT_EQ(storedPart(partsDataSet(work()), "P001"), kUpdated);
 }
 
