@@ -435,6 +435,12 @@ struct Listener::State {
     return rc::kOk;
   }
 
+  static void backOutAll(std::vector<Owned>& connections) {
+    for (Owned& c : connections)
+      if (c->unitOfWork) c->unitOfWork->backout();
+    connections.clear();
+  }
+
   void stop() {
     if (watcher.joinable()) {
       {
@@ -444,19 +450,16 @@ struct Listener::State {
       wake();
       watcher.join();
     }
-    // Calls still running end on their own; their connections come back here.
+    // The waiting units go first, so that a call still running is not left waiting for
+    // their locks; running calls end on their own and their connections come back here.
+    backOutAll(watched);
     {
       std::unique_lock lock(mutex);
-      for (const Owned& c : watched) ::shutdown(c->fd, SHUT_RDWR);
       allIdle.wait(lock, [this] { return busyJobs == 0; });
-      for (Owned& c : handedBack) watched.push_back(std::move(c));
-      handedBack.clear();
       jobReady.notify_all();
     }
     for (std::thread& worker : workers) worker.join();
-    for (Owned& c : watched)
-      if (c->unitOfWork) c->unitOfWork->backout();
-    watched.clear();
+    backOutAll(handedBack);
     for (int fd : {listenFd, wakeFds[0], wakeFds[1]})
       if (fd >= 0) ::close(fd);
     std::error_code ignored;
