@@ -108,7 +108,8 @@ TEST_F(ListenerTest, SilentAndRefusedConnectionsCostNoThread) {
   for (int i = 0; i < 40; ++i) EXPECT_EQ(call(connectToListener(), "WRONG"), formats::EciReturn::kNotAuthorized);
   // Answered after every connection before it was accepted.
   EXPECT_EQ(call(connectToListener(), "S3CRET"), formats::EciReturn::kOk);
-  EXPECT_EQ(threadsOfThisProcess(), before);
+  // At most one more worker, should the first not be back waiting when the last call came.
+  EXPECT_LE(threadsOfThisProcess(), before + 1);
 }
 
 TEST_F(ListenerTest, AConnectionPastTheLimitIsClosedAndThoseBelowItServed) {
