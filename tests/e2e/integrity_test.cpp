@@ -94,7 +94,7 @@ struct ServerIntegrity : ::testing::Test {
           defineParts(work);
           putPart(partsDataSet(work), kOriginal);
         },
-        arguments);
+        fs::path(), arguments);
   }
   fs::path work() const { return server->work(); }
   // Waits until the server's log holds `line`.
