@@ -116,7 +116,7 @@ Database::Database(const std::filesystem::path& path, Mode mode) {
   }
   sqlite3_extended_result_codes(db_, 1);
   // Another process (the sqlite3 command, a tool) may hold the database for a moment.
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 Database::~Database() { sqlite3_close_v2(db_); }

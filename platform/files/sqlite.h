@@ -13,6 +13,9 @@
 
 namespace files::sqlite {
 
+// How long a statement waits for a database another connection holds.
+inline constexpr int kBusyTimeoutMs = 5000;
+
 class SqliteError : public std::runtime_error {
  public:
   explicit SqliteError(const std::string& what, int code = SQLITE_ERROR) : std::runtime_error(what), code_(code) {}

@@ -87,7 +87,8 @@ Resp recordData(const OpenFile& file, cics::ConstBytes from, int length, std::st
 void TaskFiles::State::lock(DataSet* ds, const std::string& key) {
   LockName name{ds, key};
   if (locks.contains(name)) return;
-  manager.locks.acquire(unit, name);
+  manager.forgetBackedOut();
+  manager.locks.acquire(unit, name, waitLimit);
   locks.insert(std::move(name));
 }
 
@@ -117,10 +118,7 @@ void TaskFiles::State::logBeforeImage(DataSet* ds, const std::string& key, const
 void TaskFiles::State::endUnit() {
   manager.locks.releaseAll(unit, locks);
   locks.clear();
-  changed.clear();
-  held.clear();
-  sequence = 0;
-  unit = manager.newUnit();
+  abandonUnit();
 }
 
 TaskFiles::TaskFiles(FileManager& manager) : state_(std::make_unique<State>(*manager.impl_)) {}
@@ -131,30 +129,56 @@ TaskFiles::~TaskFiles() {
 
 void TaskFiles::commit() {
   State& s = *state_;
-  try {
-    if (!s.changed.empty()) s.manager.undo.forget(s.unit);
-  } catch (const std::exception& e) {
-    s.manager.log(std::string("commit of unit of work ") + std::to_string(s.unit) + " not recorded: " + e.what());
+  if (!s.changed.empty()) {
+    try {
+      s.manager.undo.forget(s.unit);
+    } catch (const std::exception& e) {
+      // Not durable: were the unit let go now, its images would still be undone at the next
+      // start, over whatever other units made of its records since. It is backed out at
+      // once instead, and its task told so.
+      s.manager.log("commit of unit of work " + std::to_string(s.unit) + " not recorded: " + e.what() +
+                    "; its changes are backed out");
+      s.backOut(false);
+      throw cics::TaskAbend{kCommitFailedAbendCode, "COMMIT NOT RECORDED, CHANGES BACKED OUT"};
+    }
   }
   s.endUnit();
 }
 
-void TaskFiles::backout() {
-  State& s = *state_;
-  s.browses.clear();
-  try {
-    if (!s.changed.empty()) s.manager.restore(s.unit);
-  } catch (const std::exception& e) {
-    // The records stay locked, so that nothing is built on them before the next start
-    // backs the unit out from its log.
-    s.manager.log(e.what());
-    s.locks.clear();
-    s.changed.clear();
-    s.held.clear();
-    s.unit = s.manager.newUnit();
-    return;
+void TaskFiles::backout() { state_->backOut(true); }
+
+void TaskFiles::limitWaits(std::optional<std::chrono::steady_clock::time_point> until) { state_->waitLimit = until; }
+
+void TaskFiles::State::backOut(bool waitForLog) {
+  browses.clear();
+  if (!changed.empty()) {
+    try {
+      manager.restore(unit);
+    } catch (const std::exception& e) {
+      // The records stay locked, so that nothing is built on them before the next start
+      // backs the unit out from its log.
+      manager.log(e.what());
+      locks.clear();
+      abandonUnit();
+      return;
+    }
+    if (!manager.forget(unit, waitForLog)) {
+      // The data sets are as before the unit, but its images are still in the log: its
+      // records stay locked until the log lets them go.
+      manager.forgetLater(unit, std::move(locks));
+      locks.clear();
+      abandonUnit();
+      return;
+    }
   }
-  s.endUnit();
+  endUnit();
+}
+
+void TaskFiles::State::abandonUnit() {
+  changed.clear();
+  held.clear();
+  sequence = 0;
+  unit = manager.newUnit();
 }
 
 // ---- commands --------------------------------------------------------------------------

@@ -63,9 +63,15 @@ struct TaskFiles::State {
   void logBeforeImage(DataSet* ds, const std::string& key, const std::optional<std::string>& before);
   // Ends the unit: releases its locks, forgets what it held, and starts a new unit.
   void endUnit();
+  // Undoes the unit's changes and ends it; `waitForLog`: wait for a log another holds.
+  void backOut(bool waitForLog);
+  // Starts a new unit without letting go of the old one's locks (they are kept elsewhere,
+  // or kept until the server stops).
+  void abandonUnit();
 
   FileManager::Impl& manager;
   UnitId unit;
+  std::optional<std::chrono::steady_clock::time_point> waitLimit;  // see limitWaits
   std::uint64_t sequence = 0;
   std::map<std::string, Held, std::less<>> held;  // by file name: the record read for update
   std::set<LockName> locks;

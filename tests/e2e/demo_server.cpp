@@ -12,12 +12,14 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-ServerProcess::ServerProcess(const fs::path& work, const fs::path& programs) {
+ServerProcess::ServerProcess(const fs::path& work, const fs::path& programs,
+                             const std::vector<std::string>& extraArguments) {
   // What an earlier server left of itself.
   for (const char* stale : {"tn3270.port", "eci.sock"}) fs::remove(work / stale);
   std::vector<std::string> arguments{std::string(RECLENS_BINARY_DIR) + "/bin/reclens-server", "--work",
                                      work.string(), "--port", "0"};
   if (!programs.empty()) arguments.insert(arguments.end(), {"--programs", programs.string()});
+  arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   process_ = std::make_unique<tn3270::testing::Process>(arguments, (work / "server.out").string());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (port_ == 0 || !fs::exists(work / "eci.sock")) {
@@ -30,14 +32,15 @@ ServerProcess::ServerProcess(const fs::path& work, const fs::path& programs) {
 
 ServerProcess::~ServerProcess() = default;
 
-DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare, const fs::path& programs) {
+DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare, const fs::path& programs,
+                       const std::vector<std::string>& arguments) {
   static int serial = 0;
   work_ = fs::temp_directory_path() /
           ("reclens-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
   fs::remove_all(work_);
   fs::copy(RECLENS_DEMO_TEMPLATE, work_, fs::copy_options::recursive);
   if (prepare) prepare(work_);
-  server_ = std::make_unique<ServerProcess>(work_, programs);
+  server_ = std::make_unique<ServerProcess>(work_, programs, arguments);
 }
 
 DemoServer::~DemoServer() {

@@ -18,8 +18,10 @@ namespace e2e {
 // <work>/server.out; its log <work>/server.log.
 class ServerProcess {
  public:
-  // `programs` empty: the build's program directory.
-  explicit ServerProcess(const std::filesystem::path& work, const std::filesystem::path& programs = {});
+  // `programs` empty: the build's program directory; `arguments` are added to the server's
+  // command line.
+  explicit ServerProcess(const std::filesystem::path& work, const std::filesystem::path& programs = {},
+                         const std::vector<std::string>& arguments = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -35,10 +37,10 @@ class ServerProcess {
 // port. Stopped, and its directory removed, when the object goes.
 class DemoServer {
  public:
-  // `prepare` runs on the work directory before the server starts; `programs` as for
-  // ServerProcess.
+  // `prepare` runs on the work directory before the server starts; `programs` and
+  // `arguments` as for ServerProcess.
   explicit DemoServer(const std::function<void(const std::filesystem::path&)>& prepare = {},
-                      const std::filesystem::path& programs = {});
+                      const std::filesystem::path& programs = {}, const std::vector<std::string>& arguments = {});
   ~DemoServer();
   DemoServer(const DemoServer&) = delete;
   DemoServer& operator=(const DemoServer&) = delete;
