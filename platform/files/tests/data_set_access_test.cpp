@@ -56,6 +56,18 @@ class DataSetAccessTest : public FilesTest {
     return r == Resp::Normal ? into.substr(0, static_cast<std::size_t>(length)) : std::string(cics::conditionName(r));
   }
 
+  // Records "0000 rec" to "1999 rec", before the three of every test.
+  std::vector<std::string> addNumberedRecords() {
+    std::vector<std::string> records;
+    for (int i = 0; i < 2000; ++i) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%04d rec", i);
+      records.push_back(buf);
+    }
+    world->add("CUSTK", records);
+    return records;
+  }
+
   std::mutex logMutex;
   std::string log;
 };
@@ -91,13 +103,7 @@ TEST_F(DataSetAccessTest, ReadsGoOnWhileAChangeWaitsForTheDataSet) {
 // A browse reads on through its own statement; what other units change behind or ahead of
 // it, and records added after its end, show in its next reads.
 TEST_F(DataSetAccessTest, AWalkingBrowseSeesEveryChangeAtItsNextRead) {
-  std::vector<std::string> records;
-  for (int i = 0; i < 2000; ++i) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d rec", i);
-    records.push_back(buf);
-  }
-  world->add("CUSTK", records);
+  const std::vector<std::string> records = addNumberedRecords();
   start();
   auto browser = manager->beginUnitOfWork();
   auto other = manager->beginUnitOfWork();
@@ -133,13 +139,7 @@ TEST_F(DataSetAccessTest, AWalkingBrowseSeesEveryChangeAtItsNextRead) {
 // Browses in several threads at once beside a unit that rewrites records: each browse
 // reads every record once, in key order, each as it was before or after a rewrite.
 TEST_F(DataSetAccessTest, BrowsesInManyThreadsBesideAWriterReadEveryRecordOnceInOrder) {
-  std::vector<std::string> records;
-  for (int i = 0; i < 2000; ++i) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d rec", i);
-    records.push_back(buf);
-  }
-  world->add("CUSTK", records);
+  const std::vector<std::string> records = addNumberedRecords();
   start();
   auto rewrites = std::async(std::launch::async, [&] {
     auto writer = manager->beginUnitOfWork();
