@@ -9,11 +9,13 @@
 namespace layout::test {
 
 // Lines written from area A on: each is put after the six columns of the sequence area and
-// a blank indicator column; a line that begins with '*' or '-' has that as its indicator.
+// a blank indicator column; a line that begins with '*', '/' or '-', or with 'D' and a
+// blank, has that as its indicator.
 inline std::vector<std::string> described(const std::vector<std::string>& text) {
   std::vector<std::string> lines;
   for (const std::string& t : text) {
-    const bool indicator = !t.empty() && (t[0] == '*' || t[0] == '-');
+    const bool indicator = !t.empty() && (t[0] == '*' || t[0] == '/' || t[0] == '-' ||
+                                          t.starts_with("D "));
     lines.push_back(std::string(indicator ? 6 : 7, ' ') + t);
   }
   return lines;

@@ -12,7 +12,8 @@ enum class FieldType { Group, Character, Zoned, Binary, Packed, Other };
 // The two-character code a field record carries: "GP", "CH", "ZN", "BI", "PD" or blanks.
 std::string_view fieldTypeCode(FieldType type);
 
-enum class Usage { Display, Binary, Packed };
+// Float4 and Float8: short and long floating point, which the layout records have no type for.
+enum class Usage { Display, Binary, Packed, Float4, Float8 };
 
 struct LayoutEntry {
   int sequenceNumber = 0;
