@@ -146,9 +146,9 @@ PictureAnalysis analysePicture(std::string_view written, Usage usage, bool signS
   for (char& c : picture) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::vector<Symbol> symbols;
   const bool wellFormed = expandPicture(picture, symbols);
-  // National, boolean and DBCS pictures (N, 1, G) have no form in the layout records.
+  // National, boolean, DBCS and floating-point edited pictures (N, 1, G, E) are not read.
   const bool known = std::all_of(symbols.begin(), symbols.end(), [](const Symbol& s) {
-    return std::string_view("ABEPSVXZ09/,.+-*$CRD").find(s.symbol) != std::string_view::npos;
+    return std::string_view("ABPSVXZ09/,.+-*$CRD").find(s.symbol) != std::string_view::npos;
   });
   if (!wellFormed || symbols.empty() || !known) {
     out.failure = "picture " + std::string(written) + " is not read";
