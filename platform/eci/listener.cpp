@@ -25,6 +25,7 @@ namespace {
 
 using Block = formats::EciParameterBlock;
 namespace rc = formats::EciReturn;
+namespace mode = formats::EciExtendMode;
 
 sockaddr_un addressOf(const std::filesystem::path& path) {
   sockaddr_un address{};
@@ -174,7 +175,15 @@ struct Listener::State {
     }
     if (*block.number(Block::kCallType) != 0) return rc::kInvalidCallType;
     const auto extendMode = *block.number(Block::kExtendMode);
-    if (extendMode != 0 && extendMode != 1) return rc::kInvalidExtendMode;
+    if (extendMode == mode::kBackout) {
+      if (unitOfWork) {
+        unitOfWork->backout();
+        unitOfWork.reset();
+        say("external-call unit of work backed out at the client's request");
+      }
+      return rc::kOk;
+    }
+    if (extendMode != mode::kEnd && extendMode != mode::kExtended) return rc::kInvalidExtendMode;
 
     if (!unitOfWork) unitOfWork = runner.beginUnitOfWork();
     const std::string program(block.trimmed(Block::kProgramName));
@@ -186,7 +195,7 @@ struct Listener::State {
       say("external call of " + program + " abended " + *abendCode);
       return rc::kTransactionAbend;
     }
-    if (extendMode == 0) {
+    if (extendMode == mode::kEnd) {
       unitOfWork->commit();
       unitOfWork.reset();
     }

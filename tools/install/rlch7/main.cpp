@@ -2,6 +2,7 @@
 // writes that record in the server table it names, through RLFAADRV; the control file's
 // definition first gets the data-set path in the chosen work-data directory. Every request
 // is logged in RLLOGFL.CBL; the run is one unit of work that the closing call commits.
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
