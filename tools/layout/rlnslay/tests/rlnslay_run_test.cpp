@@ -315,17 +315,17 @@ TEST_F(RlnslayRun, ItemsStoredInAnotherFormAreNamed) {
       "           05  M-COUNT  PIC S9(9) COMP SYNC.\n"
       "           05  M-RATE   COMP-2.\n"
       "           05  M-TOTAL  PIC S9(5) SIGN LEADING SEPARATE.\n";
-  const Outcome outcome = run({description("srec.cpy", text).string(), ""});
-  const auto expected = expectedLayout("SREC", text);
+  const Outcome outcome = run({description("arec.cpy", text).string(), ""});
+  const auto expected = expectedLayout("AREC", text);
   EXPECT_EQ(outcome.output,
-            joined(joined(kOpening, namePromptAndWait("SREC")),
+            joined(joined(kOpening, namePromptAndWait("AREC")),
                    joined({"     *  line 4: M-RATE is floating point, stored as 8 character bytes",
                            "     *  line 5: M-TOTAL is a number with a separate sign, stored as 6 "
                            "character bytes",
                            "     *  line 3: M-COUNT follows 3 slack bytes of SYNC"},
                           closing(0, expected.size()))));
   EXPECT_EQ(outcome.returnCode, 0);
-  EXPECT_EQ(storedLayout("SREC"), expected);
+  EXPECT_EQ(storedLayout("AREC"), expected);
 }
 
 // The data set refuses records of 150 bytes: the first WRITE comes back "99".
