@@ -34,6 +34,26 @@ struct ParseCase {
   std::vector<std::string> expected;
 };
 
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> lines;  // whole lines, sequence area included
+  const char* reason;              // nullptr: the description is laid out
+};
+
+void expectRefused(const std::vector<RefusedCase>& cases) {
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto parsed = layout::parseDescription(c.lines);
+    if (!c.reason) {
+      EXPECT_FALSE(parsed.failure) << *parsed.failure;
+      continue;
+    }
+    ASSERT_TRUE(parsed.failure);
+    EXPECT_EQ(*parsed.failure, c.reason);
+    EXPECT_TRUE(parsed.entries.empty());
+  }
+}
+
 void runCases(const std::vector<ParseCase>& cases) {
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -287,38 +307,23 @@ TEST(DescriptionParser, EditedAndAlphabeticPicturesAreCharactersOfTheirLength) {
 }
 
 TEST(DescriptionParser, LayoutsTooLargeAreRefused) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> description;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"more than 800 items", {"01 REC.", "   05 T OCCURS 400.", "      10 A PIC X."},
+  expectRefused({
+      {"more than 800 items", described({"01 REC.", "   05 T OCCURS 400.", "      10 A PIC X."}),
        "more than 800 items"},
-      {"exactly 800 items fit", {"01 REC.", "   05 T OCCURS 799 PIC X."}, nullptr},
-      {"start past 99999", {"01 REC.", "   05 T PIC X(50000) OCCURS 3."},
+      {"exactly 800 items fit", described({"01 REC.", "   05 T OCCURS 799 PIC X."}), nullptr},
+      {"start past 99999", described({"01 REC.", "   05 T PIC X(50000) OCCURS 3."}),
        "item T would start past position 99999"},
       {"inner table past 99999",
-       {"01 REC.", "   05 T OCCURS 1.", "      10 I PIC X(9000) OCCURS 20.", "   05 Z PIC X."},
+       described({"01 REC.", "   05 T OCCURS 1.", "      10 I PIC X(9000) OCCURS 20.",
+                  "   05 Z PIC X."}),
        "item Z would start past position 99999"},
-      {"length past 99999", {"01 REC.", "   05 A PIC X(100000)."},
+      {"length past 99999", described({"01 REC.", "   05 A PIC X(100000)."}),
        "item A is longer than 99999 bytes"},
-      {"digits past 99999", {"01 REC.", "   05 P PIC 9(100000) COMP-3."},
+      {"digits past 99999", described({"01 REC.", "   05 P PIC 9(100000) COMP-3."}),
        "item P has more than 99999 digits"},
-      {"decimal places past 99999", {"01 REC.", "   05 B PIC V9(100000) COMP."},
+      {"decimal places past 99999", described({"01 REC.", "   05 B PIC V9(100000) COMP."}),
        "item B has more than 99999 digits"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto parsed = layout::parseDescription(described(c.description));
-    if (!c.reason) {
-      EXPECT_FALSE(parsed.failure);
-      continue;
-    }
-    ASSERT_TRUE(parsed.failure);
-    EXPECT_EQ(*parsed.failure, c.reason);
-    EXPECT_TRUE(parsed.entries.empty());
-  }
+  });
 }
 
 }  // namespace
@@ -353,12 +358,7 @@ TEST(DescriptionParser, SlackBytesAndItemsStoredAsCharacters) {
 }
 
 TEST(DescriptionParser, DescriptionsThatCannotBeLaidOutAreRefused) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> lines;  // whole lines, sequence area included
-    const char* reason;
-  };
-  const Case cases[] = {
+  expectRefused({
       {"empty", {}, "no record description found"},
       {"only comments and blank lines", {"      * NOTHING", "", "       "},
        "no record description found"},
@@ -395,14 +395,7 @@ TEST(DescriptionParser, DescriptionsThatCannotBeLaidOutAreRefused) {
        "line 4: Z follows a table whose number of occurrences varies (DEPENDING ON)"},
       {"OCCURS without a number", {"       01 R.", "          05 T PIC X OCCURS MANY."},
        "line 2: OCCURS is not followed by a number but by 'MANY'"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto parsed = layout::parseDescription(c.lines);
-    ASSERT_TRUE(parsed.failure);
-    EXPECT_EQ(*parsed.failure, c.reason);
-    EXPECT_TRUE(parsed.entries.empty());
-  }
+  });
 }
 
 }  // namespace

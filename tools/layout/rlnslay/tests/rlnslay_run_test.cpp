@@ -154,6 +154,17 @@ class RlnslayRun : public ::testing::Test {
     return records;
   }
 
+  // Another unit of work that holds the record read for update; null when it cannot.
+  auto holdRecord(std::string key) {
+    auto holder = server_.fileManager().beginUnitOfWork();
+    std::string held(formats::kControlRecordLength, ' ');
+    int length = formats::kControlRecordLength;
+    if (holder->read({.file = "RLFILE", .into = held, .length = &length, .ridfld = key,
+                      .update = true}) != cics::Resp::Normal)
+      holder.reset();
+    return holder;
+  }
+
   template <typename Condition>
   static bool eventually(Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -353,13 +364,8 @@ TEST_F(RlnslayRun, ADriverAbendChangesNothing) {
   ASSERT_EQ(run({path.string(), ""}).returnCode, 0);
   const auto before = rlfile();
 
-  auto holder = server_.fileManager().beginUnitOfWork();
-  std::string held(formats::kControlRecordLength, ' ');
-  std::string key = formats::fieldRecordKey("CUSTREC", 3);
-  int length = formats::kControlRecordLength;
-  ASSERT_EQ(holder->read({.file = "RLFILE", .into = held, .length = &length, .ridfld = key,
-                          .update = true}),
-            cics::Resp::Normal);
+  auto holder = holdRecord(formats::fieldRecordKey("CUSTREC", 3));
+  ASSERT_TRUE(holder);
 
   const Outcome outcome = run({path.string(), ""});
   ASSERT_FALSE(outcome.output.empty());
@@ -377,13 +383,8 @@ TEST_F(RlnslayRun, ARunKilledHalfWayChangesNothing) {
   ASSERT_EQ(run({path.string(), ""}).returnCode, 0);
   const auto before = rlfile();
 
-  auto holder = server_.fileManager().beginUnitOfWork();
-  std::string held(formats::kControlRecordLength, ' ');
-  std::string key = formats::fieldRecordKey("CUSTREC", 3);
-  int length = formats::kControlRecordLength;
-  ASSERT_EQ(holder->read({.file = "RLFILE", .into = held, .length = &length, .ridfld = key,
-                          .update = true}),
-            cics::Resp::Normal);
+  auto holder = holdRecord(formats::fieldRecordKey("CUSTREC", 3));
+  ASSERT_TRUE(holder);
   auto tool = startTool(server_.socket());
   tool->send(path.string());
   tool->send("CUSTREC");
