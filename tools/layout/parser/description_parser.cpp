@@ -41,7 +41,7 @@ constexpr std::array kUsageWords{
     UsageWord{"DISPLAY", Usage::Display},        UsageWord{"BINARY", Usage::Binary},
     UsageWord{"COMP", Usage::Binary},            UsageWord{"COMPUTATIONAL", Usage::Binary},
     UsageWord{"COMP-4", Usage::Binary},          UsageWord{"COMPUTATIONAL-4", Usage::Binary},
-    UsageWord{"COMP-5", Usage::Binary},          UsageWord{"COMPUTATIONAL-5", Usage::Binary},
+    UsageWord{"COMP-5", Usage::NativeBinary},    UsageWord{"COMPUTATIONAL-5", Usage::NativeBinary},
     UsageWord{"PACKED-DECIMAL", Usage::Packed},  UsageWord{"COMP-3", Usage::Packed},
     UsageWord{"COMPUTATIONAL-3", Usage::Packed}, UsageWord{"COMP-1", Usage::Float4},
     UsageWord{"COMPUTATIONAL-1", Usage::Float4}, UsageWord{"COMP-2", Usage::Float8},

@@ -198,6 +198,7 @@ class Builder {
   static std::int64_t alignment(const Node& node) {
     switch (node.usage) {
       case Usage::Binary:
+      case Usage::NativeBinary:
       case Usage::Float4:
       case Usage::Float8:
         if (node.size == 2 || node.size == 4 || node.size == 8) return node.size;

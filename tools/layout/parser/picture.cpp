@@ -56,7 +56,8 @@ bool expandPicture(std::string_view picture, std::vector<Symbol>& symbols) {
 
 std::int64_t numericLength(std::int64_t digits, Usage usage) {
   switch (usage) {
-    case Usage::Binary: return digits <= 4 ? 2 : digits <= 9 ? 4 : 8;
+    case Usage::Binary:
+    case Usage::NativeBinary: return digits <= 4 ? 2 : digits <= 9 ? 4 : 8;
     case Usage::Packed: return digits / 2 + 1;
     case Usage::Display:
     case Usage::Float4:
@@ -70,6 +71,7 @@ FieldType numericType(Usage usage) {
     case Usage::Binary: return FieldType::Binary;
     case Usage::Packed: return FieldType::Packed;
     case Usage::Display:
+    case Usage::NativeBinary:
     case Usage::Float4:
     case Usage::Float8: break;
   }
@@ -114,6 +116,8 @@ bool analyseNumeric(const std::vector<Symbol>& symbols, Usage usage, bool signSe
     out.storedAsCharacters = "a number with a separate sign";
   } else if (scaled) {
     out.storedAsCharacters = "a number with scaling positions (P)";
+  } else if (usage == Usage::NativeBinary) {
+    out.storedAsCharacters = "binary in the machine's byte order";
   }
   if (out.storedAsCharacters) {
     out.fieldType = FieldType::Character;

@@ -101,7 +101,7 @@ TEST(DescriptionParser, EntriesAndClauses) {
        {"01 R.", "   05 A PIC 9(3) COMP-5.", "   05 B PIC 9(5) COMPUTATIONAL-5.",
         "   05 C PIC 9(3) PACKED-DECIMAL.", "   05 D PIC 9(2) USAGE BINARY.",
         "   05 E PIC X USAGE IS DISPLAY.", "   05 F USAGE COMP-1.", "   05 G COMPUTATIONAL-2."},
-       {"01 R GP 0@1", "05 A BI 2@1", "05 B BI 4@3", "05 C PD 2@7", "05 D BI 2@9",
+       {"01 R GP 0@1", "05 A CH 2@1", "05 B CH 4@3", "05 C PD 2@7", "05 D BI 2@9",
         "05 E CH 1@11", "05 F CH 4@12", "05 G CH 8@16"}},
       {"clauses that leave the layout as it is",
        {"01 R.", "   05 A PIC X(3) JUSTIFIED RIGHT VALUE ALL '*'.",

@@ -92,6 +92,11 @@ TEST(PictureAnalysis, ItemsStoredAsCharactersAndPicturesRefused) {
   EXPECT_EQ(layout::fieldTypeCode(separate.fieldType), "CH");
   EXPECT_EQ(separate.storageLength, 6);
   EXPECT_EQ(separate.storedAsCharacters, "a number with a separate sign");
+  // The records' binary is most significant byte first; the machine's is not.
+  const auto native = layout::analysePicture("S9(5)", Usage::NativeBinary);
+  EXPECT_EQ(layout::fieldTypeCode(native.fieldType), "CH");
+  EXPECT_EQ(native.storageLength, 4);
+  EXPECT_EQ(native.storedAsCharacters, "binary in the machine's byte order");
   const auto shortFloat = layout::analyseUsageOnly(Usage::Float4);
   EXPECT_EQ(shortFloat.storageLength, 4);
   EXPECT_EQ(shortFloat.storedAsCharacters, "floating point");
