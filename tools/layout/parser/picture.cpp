@@ -56,8 +56,9 @@ bool expandPicture(std::string_view picture, std::vector<Symbol>& symbols) {
 
 std::int64_t numericLength(std::int64_t digits, Usage usage) {
   switch (usage) {
-    case Usage::Binary:
-    case Usage::NativeBinary: return digits <= 4 ? 2 : digits <= 9 ? 4 : 8;
+    case Usage::Binary: return digits <= 4 ? 2 : digits <= 9 ? 4 : 8;
+    // The machine's own binary takes no more bytes than its digits need.
+    case Usage::NativeBinary: return digits <= 2 ? 1 : digits <= 4 ? 2 : digits <= 9 ? 4 : 8;
     case Usage::Packed: return digits / 2 + 1;
     case Usage::Display:
     case Usage::Float4:

@@ -97,6 +97,8 @@ TEST(PictureAnalysis, ItemsStoredAsCharactersAndPicturesRefused) {
   EXPECT_EQ(layout::fieldTypeCode(native.fieldType), "CH");
   EXPECT_EQ(native.storageLength, 4);
   EXPECT_EQ(native.storedAsCharacters, "binary in the machine's byte order");
+  EXPECT_EQ(layout::analysePicture("99", Usage::NativeBinary).storageLength, 1);
+  EXPECT_EQ(layout::analysePicture("999", Usage::NativeBinary).storageLength, 2);
   const auto shortFloat = layout::analyseUsageOnly(Usage::Float4);
   EXPECT_EQ(shortFloat.storageLength, 4);
   EXPECT_EQ(shortFloat.storedAsCharacters, "floating point");
