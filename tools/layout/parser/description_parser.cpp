@@ -81,9 +81,7 @@ bool isDataName(std::string_view name) {
   return letter;
 }
 
-std::string shown(std::string_view word) {
-  return "'" + std::string(word.substr(0, kShownWordWidth)) + "'";
-}
+std::string shown(std::string_view word) { return quoted(word.substr(0, kShownWordWidth)); }
 
 std::int64_t countOf(const std::string& word) {
   constexpr std::int64_t kCeiling = 1'000'000'000;

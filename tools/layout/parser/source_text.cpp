@@ -1,6 +1,7 @@
 #include "layout/source_text.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cctype>
 
 namespace layout {
 
@@ -19,13 +20,6 @@ bool separatorAt(const std::string& text, std::size_t p) {
   return (c == '.' || c == ',' || c == ';') && (p + 1 == text.size() || text[p + 1] == ' ');
 }
 
-std::string shown(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte > ' ' && byte < 0x7F) return std::string("'") + c + "'";
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "X'%02X'", byte);
-  return hex;
-}
 
 class Reader {
  public:
@@ -53,7 +47,7 @@ class Reader {
       case ' ': break;
       case '-': continuation = true; break;
       default:
-        fail(number, "column 7 holds " + shown(indicator) + ", which is no indicator");
+        fail(number, "column 7 holds " + quoted(std::string_view(&indicator, 1)) + ", which is no indicator");
         return;
     }
     std::string text;
@@ -145,6 +139,21 @@ class Reader {
 };
 
 }  // namespace
+
+std::string quoted(std::string_view text) {
+  const bool printable = std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isprint(static_cast<unsigned char>(c));
+  });
+  if (printable) return "'" + std::string(text) + "'";
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string hex = "X'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0x0F];
+  }
+  return hex + "'";
+}
 
 std::string expandedLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

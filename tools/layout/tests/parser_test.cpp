@@ -367,6 +367,8 @@ TEST(DescriptionParser, DescriptionsThatCannotBeLaidOutAreRefused) {
        "line 1: column 7 holds 'T', which is no indicator"},
       {"binary garbage", {std::string("\x7f""ELF\x02\x01\x01\0\0\0", 10)},
        "line 1: column 7 holds X'01', which is no indicator"},
+      {"bytes that are no text", {"       01 R.", std::string("          05 A PIC X \x01\xff.")},
+       "line 2: cannot read X'01FF'"},
       {"a header", {"       WORKING-STORAGE SECTION.", "       01 R PIC X."},
        "line 1: 'WORKING-STORAGE' is not a level number"},
       {"missing period", {"       01 R.", "          05 A PIC X", "          05 B PIC X."},

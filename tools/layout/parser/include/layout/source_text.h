@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace layout {
@@ -26,6 +27,9 @@ struct SourceText {
 inline constexpr int kTabWidth = 8;
 
 SourceText readSource(std::span<const std::string> lines);
+
+// Text as a message quotes it: 'WORD', or X'01FF' when it holds bytes that are no text.
+std::string quoted(std::string_view text);
 
 // The line as the compiler sees it: tabs expanded, a carriage return at its end dropped.
 std::string expandedLine(std::string_view line);
