@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
     fileManager.installDefinitions();
     log("control file RLFILE defined");
   }
+  // Said now, not at the first use of the file, where a program can only report it failed.
+  for (const files::FileDefinition& file : fileManager.filesWithoutDataSet())
+    log("file " + file.name + ": data set " + file.dataSetName + " does not exist");
 
   server::ServerOptions options;
   options.workDirectory = args.work;
