@@ -219,9 +219,9 @@ class EntryReader {
       fail(position, "SIGN is not followed by LEADING or TRAILING");
       return;
     }
-    item.signClause = true;
+    item.sign = word == "LEADING" ? SignPosition::FirstDigit : SignPosition::LastDigit;
     if (takeIf("SEPARATE")) {
-      item.signSeparate = true;
+      item.sign = SignPosition::Separate;
       takeIf("CHARACTER");
     }
   }

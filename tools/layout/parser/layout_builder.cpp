@@ -83,8 +83,8 @@ class Builder {
 
   // Parents by level numbers; a level that matches none of the open levels is refused.
   void buildTree() {
+    // The items before the first record belong to the one that holds them (node 0).
     std::vector<std::size_t> open = {0};
-    bool recordSeen = false;
     for (const DescribedItem& item : items_) {
       if (out_.failure) return;
       Node node;
@@ -93,7 +93,6 @@ class Builder {
       node.usage = item.usage.value_or(Usage::Display);
       const std::size_t index = nodes_.size();
       if (node.level == 1) {
-        recordSeen = true;
         open.clear();
       } else {
         int popped = 0;
@@ -103,10 +102,6 @@ class Builder {
         }
         if (popped != 0 && popped != node.level) {
           fail(item, "level " + item.levelNumber + " matches none of the levels before it");
-          return;
-        }
-        if (open.empty() || (open.back() == 0 && recordSeen)) {
-          fail(item, "level " + item.levelNumber + " belongs to no record");
           return;
         }
         const Node& parent = nodes_[open.back()];
@@ -155,14 +150,15 @@ class Builder {
     const std::string name = item.dataName;
     if (!node.children.empty()) {
       if (item.picture) fail(item, name + " has a picture and subordinate items");
-      else if (item.signClause) fail(item, "a SIGN clause on the group " + name + " is not read");
+      else if (item.sign) fail(item, "a SIGN clause on the group " + name + " is not read");
       else if (item.synchronized && node.usage != Usage::Display)
         fail(item, "SYNC on the group " + name + " of a usage other than DISPLAY is not read");
       node.form.fieldType = FieldType::Group;
       return;
     }
     if (item.picture) {
-      node.form = analysePicture(*item.picture, node.usage, item.signSeparate);
+      node.form = analysePicture(*item.picture, node.usage,
+                                 item.sign.value_or(SignPosition::LastDigit));
     } else if (node.usage == Usage::Float4 || node.usage == Usage::Float8) {
       node.form = analyseUsageOnly(node.usage);
     } else {
@@ -174,8 +170,6 @@ class Builder {
       fail(item, name + ": " + *node.form.failure);
       return;
     }
-    if (item.signClause && !item.signSeparate && node.form.signFlag != 'Y')
-      fail(item, name + ": a SIGN clause needs a signed numeric picture");
     if (node.form.storageLength > LayoutBuilder::kMaxFigure) {
       failPlain("item " + name.substr(0, kStoredNameWidth) + " is longer than " +
                 std::to_string(LayoutBuilder::kMaxFigure) + " bytes");

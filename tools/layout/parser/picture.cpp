@@ -83,7 +83,7 @@ bool isNumericSymbol(char c) { return c == '9' || c == 'S' || c == 'V' || c == '
 
 // S9(n)V9(m) in any spelling, with scaling positions P: an optional leading S, 9s and Ps,
 // at most one V. False when the picture is not of that form.
-bool analyseNumeric(const std::vector<Symbol>& symbols, Usage usage, bool signSeparate,
+bool analyseNumeric(const std::vector<Symbol>& symbols, Usage usage, SignPosition sign,
                     PictureAnalysis& out) {
   std::size_t i = 0;
   const bool signedPicture = symbols[0].symbol == 'S';
@@ -108,13 +108,15 @@ bool analyseNumeric(const std::vector<Symbol>& symbols, Usage usage, bool signSe
   if (integer == 0 && decimals == 0 && !afterPoint && !scaled) return false;  // a lone S
   const std::int64_t digits = integer + decimals;
   out.storageLength = numericLength(digits, usage);
-  if (signSeparate) {
-    if (!signedPicture || usage != Usage::Display) {
-      out.failure = "a separate sign needs a signed picture of usage DISPLAY";
-      return true;
-    }
+  if (sign != SignPosition::LastDigit && (!signedPicture || usage != Usage::Display)) {
+    out.failure = "a SIGN clause needs a signed picture of usage DISPLAY";
+    return true;
+  }
+  if (sign == SignPosition::Separate) {
     out.storageLength += 1;
     out.storedAsCharacters = "a number with a separate sign";
+  } else if (sign == SignPosition::FirstDigit) {
+    out.storedAsCharacters = "a number with its sign in the first digit";
   } else if (scaled) {
     out.storedAsCharacters = "a number with scaling positions (P)";
   } else if (usage == Usage::NativeBinary) {
@@ -145,7 +147,7 @@ void analyseCharacters(const std::vector<Symbol>& symbols, PictureAnalysis& out)
 
 }  // namespace
 
-PictureAnalysis analysePicture(std::string_view written, Usage usage, bool signSeparate) {
+PictureAnalysis analysePicture(std::string_view written, Usage usage, SignPosition sign) {
   PictureAnalysis out;
   std::string picture(written);
   for (char& c : picture) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -166,7 +168,7 @@ PictureAnalysis analysePicture(std::string_view written, Usage usage, bool signS
   const bool numeric = std::all_of(symbols.begin(), symbols.end(),
                                    [](const Symbol& s) { return isNumericSymbol(s.symbol); });
   if (numeric) {
-    if (!analyseNumeric(symbols, usage, signSeparate, out))
+    if (!analyseNumeric(symbols, usage, sign, out))
       out.failure = "picture " + std::string(written) + " is not read";
     return out;
   }
@@ -174,8 +176,8 @@ PictureAnalysis analysePicture(std::string_view written, Usage usage, bool signS
     out.failure = "a binary or packed item needs a numeric picture";
     return out;
   }
-  if (signSeparate) {
-    out.failure = "a separate sign needs a signed picture of usage DISPLAY";
+  if (sign != SignPosition::LastDigit) {
+    out.failure = "a SIGN clause needs a signed picture of usage DISPLAY";
     return out;
   }
   analyseCharacters(symbols, out);

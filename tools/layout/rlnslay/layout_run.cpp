@@ -25,7 +25,7 @@ using R = formats::LayoutFieldRecord;
 constexpr int kFileAttempts = 3;
 // Far more than any record description of 800 items and its comments could hold: a larger
 // file is not one, and is refused before it is read.
-constexpr std::uintmax_t kMaxDescriptionBytes = 4u << 20;
+constexpr std::uintmax_t kMaxDescriptionBytes = 1u << 20;
 
 std::string withoutTrailingBlanks(std::string line) {
   line.erase(line.find_last_not_of(' ') + 1);

@@ -218,6 +218,7 @@ TEST_F(CompilerCheck, EachRuleOfReadingIsTheCompilers) {
               "           05  F-3  USAGE COMP-2.", "           05  F-4  PIC S9(5) SIGN LEADING SEPARATE.",
               "           05  F-5  PIC S9(3) SIGN IS TRAILING SEPARATE CHARACTER.",
               "           05  F-6  PIC S9(3)PP.", "           05  F-7  PIC 9(3)PP COMP.",
+              "           05  F-9  PIC S9(4) SIGN IS LEADING.",
               "           05  F-8  PIC X."})},
       {"sync.cpy",
        lines({"       01  SREC.", "           05  S-A   PIC X.", "           05  S-B   PIC S9(4) COMP SYNC.",

@@ -105,7 +105,7 @@ TEST(DescriptionParser, EntriesAndClauses) {
         "05 E CH 1@11", "05 F CH 4@12", "05 G CH 8@16"}},
       {"clauses that leave the layout as it is",
        {"01 R.", "   05 A PIC X(3) JUSTIFIED RIGHT VALUE ALL '*'.",
-        "   05 B PIC 9(3) BLANK WHEN ZERO VALUE IS 0.", "   05 C PIC S9(3) SIGN IS LEADING.",
+        "   05 B PIC 9(3) BLANK WHEN ZERO VALUE IS 0.", "   05 C PIC S9(3) SIGN IS TRAILING.",
         "   05 D PIC S9(3) TRAILING.", "   05 F PIC X SYNC LEFT."},
        {"01 R GP 0@1", "05 A CH 3@1", "05 B ZN 3@4", "05 C ZN 3@7", "05 D ZN 3@10",
         "05 F CH 1@13"}},
@@ -336,24 +336,27 @@ TEST(DescriptionParser, SlackBytesAndItemsStoredAsCharacters) {
   const auto parsed = layout::parseDescription(described(
       {"01 R.", "   05 A PIC X.", "   05 B PIC S9(4) COMP SYNC.", "   05 C COMP-2 SYNC.",
        "   05 D PIC S9(5) SIGN LEADING SEPARATE.", "   05 E PIC 9(3)PP.",
+       "   05 F PIC S9(3) LEADING.",
        "   05 G OCCURS 2.", "      10 G1 PIC X.", "      10 G2 PIC S9(9) BINARY SYNC.",
        "      10 G3 PIC X(2).", "   05 Z PIC X."}));
   ASSERT_FALSE(parsed.failure) << *parsed.failure;
   EXPECT_EQ(renderAll(parsed),
             (std::vector<std::string>{"01 R GP 0@1", "05 A CH 1@1", "05 B BI 2@3", "05 C CH 8@9",
-                                      "05 D CH 6@17", "05 E CH 3@23", "05 G GP 0@26 #1",
-                                      "10 G1 CH 1@26", "10 G2 BI 4@29", "10 G3 CH 2@36",
-                                      "05 G GP 0@38 #2", "10 G1 CH 1@38", "10 G2 BI 4@41",
-                                      "10 G3 CH 2@48", "05 Z CH 1@50"}));
+                                      "05 D CH 6@17", "05 E CH 3@23", "05 F CH 3@26",
+                                      "05 G GP 0@29 #1", "10 G1 CH 1@29", "10 G2 BI 4@33",
+                                      "10 G3 CH 2@39", "05 G GP 0@41 #2", "10 G1 CH 1@41",
+                                      "10 G2 BI 4@45", "10 G3 CH 2@51", "05 Z CH 1@53"}));
   EXPECT_EQ(parsed.notes,
             (std::vector<std::string>{
                 "line 4: C is floating point, stored as 8 character bytes",
                 "line 5: D is a number with a separate sign, stored as 6 character bytes",
                 "line 6: E is a number with scaling positions (P), stored as 3 character bytes",
+                "line 7: F is a number with its sign in the first digit, stored as 3 character "
+                "bytes",
                 "line 3: B follows 1 slack bytes of SYNC",
                 "line 4: C follows 4 slack bytes of SYNC",
-                "line 9: G2 follows 2 slack bytes of SYNC",
-                "line 10: G3 follows 3 slack bytes of SYNC",
+                "line 10: G2 follows 3 slack bytes of SYNC",
+                "line 11: G3 follows 2 slack bytes of SYNC",
             }));
 }
 

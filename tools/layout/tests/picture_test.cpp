@@ -88,10 +88,15 @@ TEST(PictureAnalysis, TypesLengthsDigitsAndNormalisedText) {
 }
 
 TEST(PictureAnalysis, ItemsStoredAsCharactersAndPicturesRefused) {
-  const auto separate = layout::analysePicture("S9(5)", Usage::Display, true);
+  using layout::SignPosition;
+  const auto separate = layout::analysePicture("S9(5)", Usage::Display, SignPosition::Separate);
   EXPECT_EQ(layout::fieldTypeCode(separate.fieldType), "CH");
   EXPECT_EQ(separate.storageLength, 6);
   EXPECT_EQ(separate.storedAsCharacters, "a number with a separate sign");
+  const auto leading = layout::analysePicture("S9(5)", Usage::Display, SignPosition::FirstDigit);
+  EXPECT_EQ(layout::fieldTypeCode(leading.fieldType), "CH");
+  EXPECT_EQ(leading.storageLength, 5);
+  EXPECT_EQ(leading.storedAsCharacters, "a number with its sign in the first digit");
   // The records' binary is most significant byte first; the machine's is not.
   const auto native = layout::analysePicture("S9(5)", Usage::NativeBinary);
   EXPECT_EQ(layout::fieldTypeCode(native.fieldType), "CH");
@@ -107,23 +112,32 @@ TEST(PictureAnalysis, ItemsStoredAsCharactersAndPicturesRefused) {
   struct Refused {
     const char* picture;
     Usage usage;
-    bool signSeparate;
+    SignPosition sign;
     const char* failure;
   };
   const Refused cases[] = {
-      {"S", Usage::Display, false, "picture S is not read"},
-      {"X(", Usage::Display, false, "picture X( is not read"},
-      {"X(0)", Usage::Display, false, "picture X(0) is not read"},
-      {"X)", Usage::Display, false, "picture X) is not read"},
-      {"N(3)", Usage::Display, false, "picture N(3) is not read"},
-      {"Z(4)9", Usage::Packed, false, "a binary or packed item needs a numeric picture"},
-      {"9(4)", Usage::Float4, false, "a floating-point item has no picture"},
-      {"9(4)", Usage::Display, true, "a separate sign needs a signed picture of usage DISPLAY"},
-      {"S9(4)", Usage::Packed, true, "a separate sign needs a signed picture of usage DISPLAY"},
+      {"S", Usage::Display, SignPosition::LastDigit, "picture S is not read"},
+      {"X(", Usage::Display, SignPosition::LastDigit, "picture X( is not read"},
+      {"X(0)", Usage::Display, SignPosition::LastDigit, "picture X(0) is not read"},
+      {"X)", Usage::Display, SignPosition::LastDigit, "picture X) is not read"},
+      {"N(3)", Usage::Display, SignPosition::LastDigit, "picture N(3) is not read"},
+      {"Z(4)9", Usage::Packed, SignPosition::LastDigit,
+       "a binary or packed item needs a numeric picture"},
+      {"9(4)", Usage::Float4, SignPosition::LastDigit, "a floating-point item has no picture"},
+      {"9(4)", Usage::Display, SignPosition::Separate,
+       "a SIGN clause needs a signed picture of usage DISPLAY"},
+      {"S9(4)", Usage::Packed, SignPosition::FirstDigit,
+       "a SIGN clause needs a signed picture of usage DISPLAY"},
+      {"X(3)", Usage::Display, SignPosition::LastDigit, nullptr},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.picture);
-    EXPECT_EQ(layout::analysePicture(c.picture, c.usage, c.signSeparate).failure, c.failure);
+    const auto failure = layout::analysePicture(c.picture, c.usage, c.sign).failure;
+    if (c.failure) {
+      EXPECT_EQ(failure, c.failure);
+    } else {
+      EXPECT_FALSE(failure);
+    }
   }
   EXPECT_EQ(layout::analyseUsageOnly(Usage::Binary).failure, "an elementary item needs a picture");
 }

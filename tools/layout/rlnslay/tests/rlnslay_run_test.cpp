@@ -218,7 +218,7 @@ TEST_F(RlnslayRun, DialogEndings) {
   const fs::path pipe = work_ / "Copy" / "pipe.cpy";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   // A file of comment lines far larger than any record description.
-  const fs::path tooLarge = description("large.cpy", std::string(5u << 20, '\n'));
+  const fs::path tooLarge = description("large.cpy", std::string(2u << 20, '\n'));
   const std::string notAFile = "     *  The file specified is not a regular file. Try again";
   const std::string again = "     *  Cannot find the file specified. Try again";
   const std::vector<std::string> blankAnswer = {"             ",

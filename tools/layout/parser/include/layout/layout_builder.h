@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "layout/layout_entry.h"
+#include "layout/picture.h"
 
 namespace layout {
 
@@ -21,8 +22,7 @@ struct DescribedItem {
   std::optional<std::string> picture;
   std::optional<Usage> usage;  // the entry's own usage clause
   bool synchronized = false;
-  bool signSeparate = false;
-  bool signClause = false;
+  std::optional<SignPosition> sign;  // its SIGN clause
   std::optional<std::int64_t> occursCount;  // the highest number of occurrences
   bool occursDepending = false;
   std::optional<std::string> redefinedName;

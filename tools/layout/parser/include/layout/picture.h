@@ -26,9 +26,14 @@ struct PictureAnalysis {
   std::optional<std::string> failure;
 };
 
+// Where a SIGN clause puts the sign of a number shown as digits. The layout records' zoned
+// numbers carry it in the last digit, as a number without the clause does.
+enum class SignPosition { LastDigit, FirstDigit, Separate };
+
 // `picture` as written, in any case. Edited and alphabetic pictures are character items of
 // their true length.
-PictureAnalysis analysePicture(std::string_view picture, Usage usage, bool signSeparate = false);
+PictureAnalysis analysePicture(std::string_view picture, Usage usage,
+                               SignPosition sign = SignPosition::LastDigit);
 // An item without a picture whose usage gives its length (floating point).
 PictureAnalysis analyseUsageOnly(Usage usage);
 
