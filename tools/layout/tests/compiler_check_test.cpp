@@ -174,10 +174,8 @@ class CompilerCheck : public ::testing::Test {
 };
 
 TEST_F(CompilerCheck, FixturesAreStoredWhereTheCompilerPutsThem) {
-  for (const char* fixture : {"custrec.cpy", "orders.cpy", "nesting.cpy"}) {
-    std::ifstream in(layout::test::fixturePath(fixture));
-    checkAgainstTheCompiler(fixture, std::string(std::istreambuf_iterator<char>(in), {}));
-  }
+  for (const char* fixture : {"custrec.cpy", "orders.cpy", "nesting.cpy"})
+    checkAgainstTheCompiler(fixture, layout::test::fixtureText(fixture));
 }
 
 // One small description for each way of writing an entry the compiler reads.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,12 +26,10 @@ inline std::string fixturePath(const std::string& name) {
   return std::string(RECLENS_SOURCE_DIR) + "/tools/layout/tests/fixtures/" + name;
 }
 
-inline std::vector<std::string> fixtureLines(const std::string& name) {
-  std::ifstream in(fixturePath(name));
+inline std::string fixtureText(const std::string& name) {
+  std::ifstream in(fixturePath(name), std::ios::binary);
   if (!in) throw std::runtime_error("no fixture " + name);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace layout::test
