@@ -27,6 +27,7 @@ namespace {
 
 using Block = formats::EciParameterBlock;
 namespace rc = formats::EciReturn;
+namespace mode = formats::EciExtendMode;
 using Clock = std::chrono::steady_clock;
 
 sockaddr_un addressOf(const std::filesystem::path& path) {
@@ -329,7 +330,9 @@ struct Listener::State {
       refusal = rc::kNotAuthorized;
     } else if (*block.number(Block::kCallType) != 0) {
       refusal = rc::kInvalidCallType;
-    } else if (const auto mode = *block.number(Block::kExtendMode); mode != 0 && mode != 1) {
+    } else if (const auto extendMode = *block.number(Block::kExtendMode);
+               extendMode != mode::kEnd && extendMode != mode::kExtended &&
+               extendMode != mode::kBackout) {
       refusal = rc::kInvalidExtendMode;
     } else if (c->unitBackedOutIdle) {
       c->unitBackedOutIdle = false;
@@ -405,6 +408,14 @@ struct Listener::State {
                     std::unique_ptr<cics::FileCommands>& unitOfWork) {
     const bytes::Area block(blockBytes);
     const auto extendMode = *block.number(Block::kExtendMode);
+    if (extendMode == mode::kBackout) {
+      if (unitOfWork) {
+        unitOfWork->backout();
+        unitOfWork.reset();
+        say("external-call unit of work backed out at the client's request");
+      }
+      return rc::kOk;
+    }
     if (!unitOfWork) unitOfWork = runner.beginUnitOfWork();
     // The client waits `timeout` seconds for its answer (0: as long as it takes); the call's
     // lock waits end by then, so that nothing it holds outlasts the client's patience.
@@ -422,7 +433,7 @@ struct Listener::State {
       say("external call of " + program + " abended " + *abendCode);
       return rc::kTransactionAbend;
     }
-    if (extendMode == 0) {
+    if (extendMode == mode::kEnd) {
       std::unique_ptr<cics::FileCommands> ending = std::move(unitOfWork);
       try {
         ending->commit();
