@@ -288,11 +288,9 @@ struct Listener::State {
     for (;;) {
       std::size_t wanted = header;
       if (c->request.size() >= header) {
-        const bytes::Area block(std::span<char>(c->request).subspan(4, Block::kLength));
-        const auto length = *block.number(Block::kCommareaLength);
-        if (bytes::Area(std::span<char>(c->request).first(header)).text(wire::RequestHeader::kMagic) !=
-                wire::kRequestMagic ||
-            length < 0) {
+        const bytes::Area request(c->request);
+        const auto length = *bytes::Area(request.raw(wire::RequestHeader::kBlock)).number(Block::kCommareaLength);
+        if (request.text(wire::RequestHeader::kMagic) != wire::kRequestMagic || length < 0) {
           end(std::move(c), "external-call client sent what is not a request");
           return nullptr;
         }
@@ -322,8 +320,8 @@ struct Listener::State {
 
   // A whole request: answered here when it is refused, else run on a worker.
   Owned complete(Owned c) {
-    std::vector<char> blockBytes(c->request.begin() + 4, c->request.begin() + 4 + Block::kLength);
-    const bytes::Area block(blockBytes);
+    Call taken = take(*c);
+    const bytes::Area block(taken.block);
     std::optional<std::int16_t> refusal;
     if (!accepted.accepts(block.text(Block::kUserId), block.text(Block::kPassword))) {
       say("external call refused: user id or password not accepted");
@@ -340,18 +338,29 @@ struct Listener::State {
       refusal = rc::kTransactionAbend;
     }
     if (refusal) {
-      std::vector<char> commarea(c->request.begin() + wire::RequestHeader::kLength, c->request.end());
-      c->request.clear();
       c->idleSince = Clock::now();
       // A client that does not take a short answer at once is not waited for.
-      if (!sendWithin(c->fd, response(*refusal, blockBytes, commarea), Clock::now())) {
+      if (!sendWithin(c->fd, response(*refusal, taken.block, taken.commarea), Clock::now())) {
         end(std::move(c), "external-call client does not take its answer");
         return nullptr;
       }
       return c;
     }
-    submit([this, shared = std::make_shared<Owned>(std::move(c))] { run(std::move(*shared)); });
+    submit([this, shared = std::make_shared<Owned>(std::move(c)), taken = std::move(taken)]() mutable {
+      run(std::move(*shared), taken);
+    });
     return nullptr;
+  }
+
+  // A whole request's parameter block and COMMAREA, taken out of its connection.
+  struct Call {
+    std::vector<char> block, commarea;
+  };
+  static Call take(Connection& c) {
+    const std::span<char> block = bytes::Area(c.request).raw(wire::RequestHeader::kBlock);
+    Call taken{{block.begin(), block.end()}, {c.request.begin() + wire::RequestHeader::kLength, c.request.end()}};
+    c.request.clear();
+    return taken;
   }
 
   // The connection's time is up: a request that did not arrive whole in time, a unit of
@@ -392,12 +401,9 @@ struct Listener::State {
 
   // ---- a call, on a worker ----
 
-  void run(Owned c) {
-    std::vector<char> blockBytes(c->request.begin() + 4, c->request.begin() + 4 + Block::kLength);
-    std::vector<char> commarea(c->request.begin() + wire::RequestHeader::kLength, c->request.end());
-    c->request.clear();
-    const std::int16_t result = call(blockBytes, commarea, c->unitOfWork);
-    if (!sendWithin(c->fd, response(result, blockBytes, commarea), Clock::now() + options.requestDeadline)) {
+  void run(Owned c, Call& taken) {
+    const std::int16_t result = call(taken.block, taken.commarea, c->unitOfWork);
+    if (!sendWithin(c->fd, response(result, taken.block, taken.commarea), Clock::now() + options.requestDeadline)) {
       end(std::move(c), "external-call client went away before its answer");
       return;
     }
