@@ -54,6 +54,10 @@ std::uint64_t UndoLog::highestUnit() {
 
 void UndoLog::forget(std::uint64_t unit) {
   std::lock_guard lock(mutex_);
+  forgetLocked(unit);
+}
+
+void UndoLog::forgetLocked(std::uint64_t unit) {
   sqlite::ResetOnExit reset(forget_);
   forget_.bind(1, static_cast<std::int64_t>(unit)).run();
 }
@@ -61,15 +65,14 @@ void UndoLog::forget(std::uint64_t unit) {
 bool UndoLog::tryForget(std::uint64_t unit) {
   std::lock_guard lock(mutex_);
   sqlite3_busy_timeout(db_.handle(), 0);
+  bool forgotten = true;
   try {
-    sqlite::ResetOnExit reset(forget_);
-    forget_.bind(1, static_cast<std::int64_t>(unit)).run();
+    forgetLocked(unit);
   } catch (const sqlite::SqliteError&) {
-    sqlite3_busy_timeout(db_.handle(), sqlite::kBusyTimeoutMs);
-    return false;
+    forgotten = false;
   }
   sqlite3_busy_timeout(db_.handle(), sqlite::kBusyTimeoutMs);
-  return true;
+  return forgotten;
 }
 
 }  // namespace files

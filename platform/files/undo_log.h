@@ -36,6 +36,8 @@ class UndoLog {
   bool tryForget(std::uint64_t unit);
 
  private:
+  void forgetLocked(std::uint64_t unit);  // mutex_ held
+
   std::mutex mutex_;
   sqlite::Database db_;
   sqlite::Statement record_, entries_, units_, forget_;
