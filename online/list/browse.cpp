@@ -78,8 +78,8 @@ void RecordList::fillFirstScreen() {
   setFlag(SC::kFillState, 'Y');
   setFlag(SC::kFirstFillActive, 'Y');
   limitReached_ = false;
-  const int limit = readLimit();
   loadRecordsRead();
+  const int limit = readLimit_;
   while (page_.linesFilled <= 15 && resp_ == Resp::Normal && recordsRead_ < limit && flag(SC::kFillState) == 'Y' &&
          !limitReached_) {
     browseRecordStep();
