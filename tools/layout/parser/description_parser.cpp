@@ -147,6 +147,16 @@ class EntryReader {
     return t;
   }
 
+  // The whole number a word must be followed by (OCCURS n, TO m).
+  const Token* numberAfter(const Token& word) {
+    const Token* number = operand(word, "a number");
+    if (number && !allDigits(number->text)) {
+      fail(*number, upper(word.text) + " is not followed by a number but by " + shown(number->text));
+      return nullptr;
+    }
+    return number;
+  }
+
   void skipEntry() {
     while (next_ < tokens_.size() && !tokens_[next_].isPeriod()) ++next_;
   }
@@ -229,20 +239,12 @@ class EntryReader {
   // OCCURS [n TO] m [TIMES] [DEPENDING ON name] [ASCENDING/DESCENDING KEY IS names]
   // [INDEXED BY names]: the item takes room for m occurrences.
   void readOccurs(DescribedItem& item, const Token& clause) {
-    const Token* count = operand(clause, "a number");
+    const Token* count = numberAfter(clause);
     if (!count) return;
-    if (!allDigits(count->text)) {
-      fail(*count, "OCCURS is not followed by a number but by " + shown(count->text));
-      return;
-    }
     item.occursCount = countOf(count->text);
-    if (takeIf("TO")) {
-      const Token* highest = operand(*count, "a number");
+    if (const Token* to = peekWord(); takeIf("TO")) {
+      const Token* highest = numberAfter(*to);
       if (!highest) return;
-      if (!allDigits(highest->text)) {
-        fail(*highest, "TO is not followed by a number but by " + shown(highest->text));
-        return;
-      }
       item.occursCount = countOf(highest->text);
     }
     takeIf("TIMES");

@@ -400,6 +400,9 @@ TEST(DescriptionParser, DescriptionsThatCannotBeLaidOutAreRefused) {
        "line 4: Z follows a table whose number of occurrences varies (DEPENDING ON)"},
       {"OCCURS without a number", {"       01 R.", "          05 T PIC X OCCURS MANY."},
        "line 2: OCCURS is not followed by a number but by 'MANY'"},
+      {"OCCURS TO without its highest number",
+       {"       01 R.", "          05 T PIC X OCCURS 1", "              TO."},
+       "line 3: TO is not followed by a number"},
   });
 }
 
