@@ -58,10 +58,7 @@ class KeySequencedFile final : public RecordFile {
     const Resp r = readInto([&](int* length) {
       return cics_.readnext({.file = figures_.fileName, .into = area_, .length = length, .ridfld = ridfld_});
     });
-    if (browseAt_.size() == key_.size())
-      std::memcpy(browseAt_.data(), key_.data(), key_.size());  // no allocation a record
-    else
-      browseAt_ = key_;
+    browseAt_ = key_;  // into the room it has: no allocation a record
     return r;
   }
 

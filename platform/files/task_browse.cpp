@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 
 #include "task_state.h"
 
@@ -129,8 +128,8 @@ Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o, Direction d
 
     const auto record = step(b, d);
     if (!record) return Resp::EndFile;
-    if (b.position && b.position->size() == record->key.size())
-      std::memcpy(b.position->data(), record->key.data(), record->key.size());  // the usual case, kept cheap
+    if (b.position)
+      b.position->assign(record->key);  // into the room it has: no allocation a record
     else
       b.position.emplace(record->key);
     b.last = d;
