@@ -9,10 +9,11 @@
 // (every terminal's key always in flight). Beside them the same client against a trivial
 // responder in this process (it answers every key with a screen at once): the floor.
 // Then the server's resident memory before and after rounds of `sessions` terminals that
-// open the list, page and disconnect without leaving it.
+// open the list, press PF8 `pages` times and disconnect without leaving it (`--load no`:
+// only these rounds).
 //
 //   tn3270_load_bench [--server PATH] [--programs DIR] [--records N] [--sessions N]
-//                     [--seconds S] [--think MS] [--rounds N]
+//                     [--seconds S] [--think MS] [--rounds N] [--pages N] [--load no]
 //
 // Loopback only; every phase is bounded in time.
 #include <arpa/inet.h>
@@ -69,6 +70,8 @@ struct Settings {
   double seconds = 10;
   int thinkMs = 100;
   int rounds = 3;
+  int pages = 50;    // PF8s of each terminal of a memory round
+  bool load = true;  // false: only the memory rounds
 };
 
 // ---- the client ----------------------------------------------------------------------
@@ -550,11 +553,12 @@ void print(const char* against, const Scenario& scenario, int thinkMs, const Fig
 }
 
 // Rounds of terminals that open the list, page and go without leaving it.
+// Round 0 warms the server up (its first threads, the data set's cache) and is not counted.
 void memoryRounds(const ServerProcess& server, const Settings& s) {
-  const long before = server.residentKilobytes();
-  std::printf("server resident memory: %ld KiB before, %ld threads\n", before, server.threads());
+  long before = server.residentKilobytes();
+  std::printf("server resident memory: %ld KiB at the start, %ld threads\n", before, server.threads());
   long previous = before;
-  for (int round = 1; round <= s.rounds; ++round) {
+  for (int round = 0; round <= s.rounds; ++round) {
     std::atomic<int> failed{0};
     std::vector<std::thread> threads;
     for (int n = 0; n < s.sessions; ++n)
@@ -562,7 +566,7 @@ void memoryRounds(const ServerProcess& server, const Settings& s) {
         try {
           Terminal t(server.port());
           openList(t);
-          for (int page = 0; page < 5; ++page) kListPf8.key(t);
+          for (int page = 0; page < s.pages; ++page) kListPf8.key(t);
         } catch (const std::exception& e) {
           if (failed++ == 0) std::fprintf(stderr, "memory round: %s\n", e.what());
         }
@@ -573,6 +577,7 @@ void memoryRounds(const ServerProcess& server, const Settings& s) {
     std::printf("after round %d: %ld KiB (%+ld KiB), %ld threads%s\n", round, now, now - previous, server.threads(),
                 failed ? "  (terminals failed)" : "");
     previous = now;
+    if (round == 0) before = now;
   }
   std::printf("growth a round: %.0f KiB (target below 1024)\n",
               static_cast<double>(previous - before) / s.rounds);
@@ -589,6 +594,8 @@ bool parse(int argc, char** argv, Settings& s) {
     else if (flag == "--seconds") s.seconds = std::atof(value);
     else if (flag == "--think") s.thinkMs = std::atoi(value);
     else if (flag == "--rounds") s.rounds = std::atoi(value);
+    else if (flag == "--pages") s.pages = std::atoi(value);
+    else if (flag == "--load") s.load = std::string_view(value) != "no";
     else return false;
   }
   return argc % 2 == 1 && s.sessions > 0 && s.sessions <= 1000 && s.seconds > 0 && s.seconds <= 600;
@@ -601,7 +608,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, s)) {
     std::fprintf(stderr,
                  "usage: tn3270_load_bench [--server PATH] [--programs DIR] [--records N] [--sessions N]"
-                 " [--seconds S] [--think MS] [--rounds N]\n");
+                 " [--seconds S] [--think MS] [--rounds N] [--pages N] [--load no]\n");
     return 2;
   }
   const fs::path work = fs::temp_directory_path() / ("reclens-tn3270-bench-" + std::to_string(getpid()));
@@ -617,13 +624,14 @@ int main(int argc, char** argv) {
                                 std::to_string(kKeyLength), "--description", "SHARED BENCH FILE"},
                                work / "define.out");
     if (waitFor(define) != 0) throw std::runtime_error("reclens-define-file failed: see define.out");
-    {
+    if (s.load) {
       Responder floor;
       print("floor", kFloor, s.thinkMs, run(floor.port(), kFloor, s.sessions, s.seconds, s.thinkMs));
       print("floor", kFloor, 0, run(floor.port(), kFloor, s.sessions, s.seconds, 0));
     }
     ServerProcess server(s, work);
     for (const Scenario* scenario : {&kMenuEnter, &kListPf8}) {
+      if (!s.load) break;
       print("server", *scenario, s.thinkMs, run(server.port(), *scenario, s.sessions, s.seconds, s.thinkMs));
       print("server", *scenario, 0, run(server.port(), *scenario, s.sessions, s.seconds, 0));
     }
