@@ -123,6 +123,67 @@ TEST(Dispatch, TasksOfDifferentTerminalsRunAtOnce) {
   rendezvous = nullptr;
 }
 
+long threadsOfThisProcess() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key)
+    if (key == "Threads:" && status >> value) return value;
+  return 0;
+}
+
+// Tasks that all wait until every one of them has started: each needs a worker.
+struct Barrier {
+  std::mutex mutex;
+  std::condition_variable cv;
+  int arrived = 0;
+};
+Barrier* barrier = nullptr;
+constexpr int kTasksAtOnce = 8;
+
+void waitsForAll(cics::Api& cics) {
+  std::unique_lock lock(barrier->mutex);
+  ++barrier->arrived;
+  barrier->cv.notify_all();
+  const bool all = barrier->cv.wait_for(lock, std::chrono::seconds(10), [] { return barrier->arrived >= kTasksAtOnce; });
+  lock.unlock();
+  showText(cics, all ? "ALL" : "ALONE");
+}
+
+TEST(Dispatch, WorkersLeftIdleRetire) {
+  TestServer ts;  // for its work directory
+  ServerOptions options;
+  options.workDirectory = ts.workDirectory();
+  options.idleWorkerTimeout = std::chrono::milliseconds(20);
+  const long before = threadsOfThisProcess();
+  Server server(options);
+  Barrier b;
+  barrier = &b;
+  server.defineProgram("ALLWAIT", &waitsForAll);
+  server.defineTransaction("ALLW", "ALLWAIT");
+  std::vector<std::unique_ptr<ScriptedTerminal>> terminals;
+  for (int n = 0; n < kTasksAtOnce; ++n)
+    terminals.push_back(std::make_unique<ScriptedTerminal>(server, "TW0" + std::to_string(n)));
+  for (auto& t : terminals) server.attention(t->id(), {cics::aid::kEnter, 4, {{0, "ALLW"}}});
+  server.waitUntilIdle();
+  barrier = nullptr;
+  for (auto& t : terminals) EXPECT_EQ(trimRight(t->line(0)), "ALL");
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (threadsOfThisProcess() > before + Server::kKeptWorkers && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_LE(threadsOfThisProcess(), before + Server::kKeptWorkers);
+  // The workers kept, and new ones, still serve.
+  terminals.front()->clear();
+  terminals.front()->type("ALLW");
+  Barrier again;
+  again.arrived = kTasksAtOnce;
+  barrier = &again;
+  terminals.front()->press(cics::aid::kEnter);
+  barrier = nullptr;
+  EXPECT_EQ(trimRight(terminals.front()->line(0)), "ALL");
+}
+
 // A key pressed just before the terminal goes: its work is dropped while it waits for a
 // worker, and the worker that comes for it must find nothing to do, not crash.
 TEST(Dispatch, AttentionDroppedByADisconnectBeforeItRuns) {
