@@ -78,9 +78,9 @@ struct Server::Impl final : cics::Region {
   explicit Impl(ServerOptions o)
       : options(std::move(o)), loader(options.programDirectory, options.log),
         transactions(std::make_shared<const TransactionTable>()) {
-    maxWorkers = options.maxWorkers > 0
-                     ? options.maxWorkers
-                     : std::max(16, 4 * static_cast<int>(std::thread::hardware_concurrency()));
+    const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    busyWorkers = options.busyWorkers > 0 ? options.busyWorkers : std::max(4, processors);
+    maxWorkers = std::max(busyWorkers, options.maxWorkers > 0 ? options.maxWorkers : std::max(16, 4 * processors));
   }
 
   ServerOptions options;
@@ -102,10 +102,16 @@ struct Server::Impl final : cics::Region {
   std::mutex poolMutex;
   std::condition_variable workReady;
   std::condition_variable idle;           // a terminal's work is done, or a worker ended
-  std::deque<std::shared_ptr<Terminal>> ready;  // terminals with work to run
+  int idleWaiters = 0;                    // callers waiting on `idle`
+  struct Ready {
+    std::shared_ptr<Terminal> terminal;
+    std::chrono::steady_clock::time_point since;
+  };
+  std::deque<Ready> ready;                // terminals with work to run, oldest first
   int scheduledTerminals = 0;
   int workers = 0;
   int idleWorkers = 0;
+  int busyWorkers = 0;
   int maxWorkers = 0;
   std::vector<std::thread> running;       // a worker's thread, until it ends
   std::vector<std::thread> ended;         // joined by the next start or the destructor
@@ -144,6 +150,7 @@ struct Server::Impl final : cics::Region {
   // ---- dispatching ----
   void enqueue(const std::shared_ptr<Terminal>& t, Work work);  // with t's lock held
   void schedule(std::shared_ptr<Terminal> t, bool again);
+  static constexpr auto kStalledQueue = std::chrono::milliseconds(50);
   void startWorker();                    // with the pool held
   void workerLoop();
   void serve(const std::shared_ptr<Terminal>& t);
@@ -204,11 +211,15 @@ void Server::Impl::enqueue(const std::shared_ptr<Terminal>& t, Work work) {
 void Server::Impl::schedule(std::shared_ptr<Terminal> t, bool again) {
   std::lock_guard lock(poolMutex);
   if (!again) ++scheduledTerminals;
-  ready.push_back(std::move(t));
+  const auto now = std::chrono::steady_clock::now();
+  ready.push_back({std::move(t), now});
   if (stopping) return;
-  // A ready terminal gets a worker of its own while the bound allows, so that one
-  // terminal's long task seldom holds up another's.
-  if (idleWorkers < static_cast<int>(ready.size()) && workers < maxWorkers)
+  // Workers enough to keep the processors busy; more only while the queue stands still
+  // (tasks waiting for locks rather than running), so that such tasks seldom hold up the
+  // other terminals' keys.
+  const bool stalled = now - ready.front().since > kStalledQueue;
+  if (idleWorkers < static_cast<int>(ready.size()) &&
+      (workers < busyWorkers || (stalled && workers < maxWorkers)))
     startWorker();
   else
     workReady.notify_one();
@@ -233,7 +244,7 @@ void Server::Impl::workerLoop() {
       if (workers > kKeptWorkers) break;  // idle too long: retire
       continue;
     }
-    std::shared_ptr<Terminal> t = std::move(ready.front());
+    std::shared_ptr<Terminal> t = std::move(ready.front().terminal);
     ready.pop_front();
     lock.unlock();
     serve(t);
@@ -245,7 +256,7 @@ void Server::Impl::workerLoop() {
   ended.push_back(std::move(*self));
   running.erase(self);
   --workers;
-  idle.notify_all();
+  if (idleWaiters > 0) idle.notify_all();
 }
 
 // Runs the terminal's next piece of work, then hands the terminal on: back to the ready
@@ -284,7 +295,7 @@ void Server::Impl::serve(const std::shared_ptr<Terminal>& t) {
   }
   std::lock_guard lock(poolMutex);
   --scheduledTerminals;
-  idle.notify_all();
+  if (idleWaiters > 0) idle.notify_all();
 }
 
 std::optional<std::string> Server::Impl::programOf(std::string_view transid) {
@@ -406,6 +417,7 @@ Server::~Server() {
   std::unique_lock lock(impl_->poolMutex);
   impl_->stopping = true;
   impl_->workReady.notify_all();
+  ++impl_->idleWaiters;
   impl_->idle.wait(lock, [this] { return impl_->workers == 0; });
   for (std::thread& worker : impl_->ended) worker.join();
 }
@@ -509,14 +521,18 @@ void Server::disconnect(std::string_view termid) {
 
 void Server::waitUntilIdle() {
   std::unique_lock lock(impl_->poolMutex);
+  ++impl_->idleWaiters;
   impl_->idle.wait(lock, [this] { return impl_->scheduledTerminals == 0; });
+  --impl_->idleWaiters;
 }
 
 void Server::waitUntilIdle(std::string_view termid) {
   const std::shared_ptr<Terminal> t = impl_->find(trimmed(termid));
   if (!t) return;
   std::unique_lock lock(impl_->poolMutex);
+  ++impl_->idleWaiters;
   impl_->idle.wait(lock, [&] { return !t->scheduled; });
+  --impl_->idleWaiters;
 }
 
 ExternalCallResult Server::runExternalCall(std::string_view program, std::span<char> commarea,

@@ -44,8 +44,11 @@ struct ServerOptions {
   cics::Clock clock;                       // empty: the system's local time
   FileCommandsFactory files;               // empty: no file control (file commands: NOTOPEN)
   std::function<void(std::string_view)> log;  // one line a call; empty: no log
-  // Worker threads: at most maxWorkers run tasks at once (0: four a processor, at least
-  // 16); one left idle for idleWorkerTimeout retires, down to kKeptWorkers.
+  // Worker threads: busyWorkers run tasks at once (0: one a processor, at least 4), and
+  // up to maxWorkers (0: four a processor, at least 16) while the oldest key waiting has
+  // waited long (tasks that wait for locks); one left idle for idleWorkerTimeout retires,
+  // down to kKeptWorkers.
+  int busyWorkers = 0;
   int maxWorkers = 0;
   std::chrono::milliseconds idleWorkerTimeout{std::chrono::seconds(10)};
 };
