@@ -101,6 +101,8 @@ struct Server::Impl final : cics::Region {
   // The worker pool.
   std::mutex poolMutex;
   std::condition_variable workReady;
+  std::condition_variable queueWatch;     // wakes watchQueue
+  std::thread watcher;
   std::condition_variable idle;           // a terminal's work is done, or a worker ended
   int idleWaiters = 0;                    // callers waiting on `idle`
   struct Ready {
@@ -152,6 +154,7 @@ struct Server::Impl final : cics::Region {
   void schedule(std::shared_ptr<Terminal> t, bool again);
   static constexpr auto kStalledQueue = std::chrono::milliseconds(50);
   void startWorker();                    // with the pool held
+  void watchQueue();
   void workerLoop();
   void serve(const std::shared_ptr<Terminal>& t);
   void runWork(Terminal& t, Work work);
@@ -217,12 +220,32 @@ void Server::Impl::schedule(std::shared_ptr<Terminal> t, bool again) {
   // Workers enough to keep the processors busy; more only while the queue stands still
   // (tasks waiting for locks rather than running), so that such tasks seldom hold up the
   // other terminals' keys.
-  const bool stalled = now - ready.front().since > kStalledQueue;
-  if (idleWorkers < static_cast<int>(ready.size()) &&
-      (workers < busyWorkers || (stalled && workers < maxWorkers)))
+  if (idleWorkers < static_cast<int>(ready.size()) && workers < busyWorkers) {
     startWorker();
-  else
+  } else {
     workReady.notify_one();
+    if (idleWorkers == 0) queueWatch.notify_one();
+  }
+}
+
+// Watches the ready queue while it holds work and no worker is idle: when its oldest key
+// has waited kStalledQueue, the workers are waiting for something else (locks, mostly),
+// and one more is started.
+void Server::Impl::watchQueue() {
+  std::unique_lock lock(poolMutex);
+  while (!stopping) {
+    if (ready.empty() || idleWorkers > 0) {
+      queueWatch.wait(lock);
+      continue;
+    }
+    const auto waited = std::chrono::steady_clock::now() - ready.front().since;
+    if (waited < kStalledQueue) {
+      queueWatch.wait_for(lock, kStalledQueue - waited);
+      continue;
+    }
+    if (workers < maxWorkers) startWorker();
+    queueWatch.wait_for(lock, kStalledQueue);  // the new worker takes the oldest first
+  }
 }
 
 void Server::Impl::startWorker() {
@@ -411,14 +434,18 @@ Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(o
   for (const auto& [transid, program] : kSystemTransactions) defineTransaction(transid, program);
   defineTerminal(kPrinterTerminal, true);
   impl_->findOrAdd("")->defined = true;  // terminal-less STARTs queue here, for good
+  impl_->watcher = std::thread([impl = impl_.get()] { impl->watchQueue(); });
 }
 
 Server::~Server() {
   std::unique_lock lock(impl_->poolMutex);
   impl_->stopping = true;
   impl_->workReady.notify_all();
+  impl_->queueWatch.notify_all();
   ++impl_->idleWaiters;
   impl_->idle.wait(lock, [this] { return impl_->workers == 0; });
+  lock.unlock();
+  impl_->watcher.join();
   for (std::thread& worker : impl_->ended) worker.join();
 }
 

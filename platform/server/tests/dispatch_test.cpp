@@ -150,13 +150,16 @@ void waitsForAll(cics::Api& cics) {
   showText(cics, all ? "ALL" : "ALONE");
 }
 
-TEST(Dispatch, WorkersLeftIdleRetire) {
+// Two workers keep the processors busy; tasks that wait for each other get more, which
+// retire once idle.
+TEST(Dispatch, WaitingTasksGetWorkersThatRetireWhenIdle) {
   TestServer ts;  // for its work directory
   ServerOptions options;
   options.workDirectory = ts.workDirectory();
+  options.busyWorkers = 2;
   options.idleWorkerTimeout = std::chrono::milliseconds(20);
-  const long before = threadsOfThisProcess();
   Server server(options);
+  const long before = threadsOfThisProcess();  // no worker yet
   Barrier b;
   barrier = &b;
   server.defineProgram("ALLWAIT", &waitsForAll);
