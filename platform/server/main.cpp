@@ -1,6 +1,7 @@
 // reclens-server: the transaction server process.
 //
 //   reclens-server [--work DIR] [--programs DIR] [--address ADDR] [--port PORT]
+//                  [--max-terminals N]
 //
 // --work      the work directory (default: ./reclens-work), created with what is missing;
 //             the server's log is <work>/server.log
@@ -8,6 +9,8 @@
 //             directory)
 // --address  where 3270 terminals connect over TN3270 (default: 127.0.0.1)
 // --port     its TCP port (default: 3270; 0: any free port, written to <work>/tn3270.port)
+// --max-terminals  TN3270 connections at once, displays and printers (default 1000); a
+//             client past them is told so and closed
 // Runs until SIGINT or SIGTERM.
 #include <csignal>
 #include <ctime>
@@ -34,7 +37,8 @@ struct Arguments {
 };
 
 void usage() {
-  std::cerr << "usage: reclens-server [--work DIR] [--programs DIR] [--address ADDR] [--port PORT]\n";
+  std::cerr << "usage: reclens-server [--work DIR] [--programs DIR] [--address ADDR] [--port PORT]"
+               " [--max-terminals N]\n";
 }
 
 bool parse(int argc, char** argv, Arguments& args) {
@@ -45,6 +49,9 @@ bool parse(int argc, char** argv, Arguments& args) {
     } else if (flag == "--address" && i + 1 < argc) {
       args.terminals.address = argv[++i];
     } else if (flag == "--port" && i + 1 < argc && tn3270::parsePort(argv[i + 1], args.terminals.port)) {
+      ++i;
+    } else if (flag == "--max-terminals" && i + 1 < argc &&
+               tn3270::parseMaxConnections(argv[i + 1], args.terminals.maxConnections)) {
       ++i;
     } else {
       std::cerr << "reclens-server: unknown argument " << flag << "\n";

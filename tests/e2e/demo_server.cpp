@@ -11,7 +11,8 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare) {
+DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare,
+                       const std::vector<std::string>& arguments) {
   static int serial = 0;
   work_ = fs::temp_directory_path() /
           ("reclens-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
@@ -21,10 +22,10 @@ DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare) {
   for (const char* stale : {"tn3270.port", "eci.sock"}) fs::remove(work_ / stale);
   if (prepare) prepare(work_);
 
-  server_ = std::make_unique<tn3270::testing::Process>(
-      std::vector<std::string>{std::string(RECLENS_BINARY_DIR) + "/bin/reclens-server", "--work",
-                               work_.string(), "--port", "0"},
-      (work_ / "server.out").string());
+  std::vector<std::string> command{std::string(RECLENS_BINARY_DIR) + "/bin/reclens-server", "--work",
+                                   work_.string(), "--port", "0"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  server_ = std::make_unique<tn3270::testing::Process>(command, (work_ / "server.out").string());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (port_ == 0) {
     if (!server_->running() || std::chrono::steady_clock::now() > deadline)
@@ -38,6 +39,15 @@ DemoServer::~DemoServer() {
   server_.reset();
   std::error_code ignored;
   fs::remove_all(work_, ignored);
+}
+
+long DemoServer::threads() const {
+  std::ifstream status("/proc/" + std::to_string(server_->pid()) + "/status");
+  std::string key;
+  long value = 0;
+  while (status >> key)
+    if (key == "Threads:" && status >> value) return value;
+  return 0;
 }
 
 std::vector<files::Record> DemoServer::records(const std::string& dataSet) const {

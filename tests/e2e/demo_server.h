@@ -17,14 +17,18 @@ namespace e2e {
 // port. Stopped, and its directory removed, when the object goes.
 class DemoServer {
  public:
-  // `prepare` runs on the work directory before the server starts.
-  explicit DemoServer(const std::function<void(const std::filesystem::path&)>& prepare = {});
+  // `prepare` runs on the work directory before the server starts; `arguments` are added
+  // to the server's command line.
+  explicit DemoServer(const std::function<void(const std::filesystem::path&)>& prepare = {},
+                      const std::vector<std::string>& arguments = {});
   ~DemoServer();
   DemoServer(const DemoServer&) = delete;
   DemoServer& operator=(const DemoServer&) = delete;
 
   int port() const { return port_; }
   const std::filesystem::path& work() const { return work_; }
+  // The server process's threads now.
+  long threads() const;
   // Every record of a demo file's data set as it is on disk now, in key order.
   std::vector<files::Record> records(const std::string& dataSet) const;
 
