@@ -1,4 +1,5 @@
-// reclens-server: the transaction server process.
+// The transaction server process: its main. A product's server executable is built from
+// this and its own set-up steps (server/work_setup.h).
 //
 //   reclens-server [--work DIR] [--programs DIR] [--address ADDR] [--port PORT]
 //                  [--max-terminals N]
@@ -22,10 +23,10 @@
 #include <string>
 #include <string_view>
 
-#include "control/control_file_setup.h"
 #include "eci/server_runner.h"
 #include "files/file_control.h"
 #include "server/server.h"
+#include "server/work_setup.h"
 #include "tn3270/server_host.h"
 
 namespace {
@@ -111,11 +112,9 @@ int main(int argc, char** argv) {
   drives.map('C', args.work / "data");
   files::FileManager fileManager(
       {.workDirectory = args.work, .drives = drives, .log = [&log](std::string_view line) { log(line); }});
-  // The system's control file, defined (empty) in a new work directory.
-  if (control::ensureControlFileDefined(fileManager.fileTablePath(), drives)) {
-    fileManager.installDefinitions();
-    log("control file RLFILE defined");
-  }
+  // What the product adds to a work directory (a new one, mostly).
+  server::WorkDirectorySetup::Context setup{args.work, fileManager, drives, [&log](std::string_view line) { log(line); }};
+  for (const server::WorkDirectorySetup::Step& step : server::workDirectorySetups()) step(setup);
 
   server::ServerOptions options;
   options.workDirectory = args.work;
