@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "cics/eib.h"
+#include "s3270.h"
 #include "tn3270/datastream.h"
 #include "tn3270/ebcdic.h"
 #include "tn3270/telnet.h"
@@ -77,19 +78,11 @@ struct Settings {
 // ---- the client ----------------------------------------------------------------------
 
 int connectTo(int port) {
-  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (s < 0 || connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0) {
-    if (s >= 0) close(s);
-    throw std::runtime_error(std::string("connect: ") + std::strerror(errno));
-  }
+  // A server that stops answering ends the run, not hangs it.
+  const int s = tn3270::testing::loopbackConnection(port, 30);
+  if (s < 0) throw std::runtime_error(std::string("connect: ") + std::strerror(errno));
   const int yes = 1;
   setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-  timeval limit{30, 0};  // a server that stops answering ends the run, not hangs it
-  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   return s;
 }
 

@@ -1,8 +1,6 @@
 // TN3270 connections at the server process: a limit past which a client is told and
 // closed while the terminals below it are served, and idle connections that cost the
 // server no threads.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,20 +18,7 @@ using e2e::DemoServer;
 using tn3270::testing::S3270;
 
 // A connection that says nothing.
-int silentConnection(int port) {
-  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<std::uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0) {
-    close(s);
-    return -1;
-  }
-  timeval limit{10, 0};
-  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  return s;
-}
+int silentConnection(int port) { return tn3270::testing::loopbackConnection(port, 10); }
 
 // What the server sends a connection until it closes it (or for the first second).
 std::string readUntilClosed(int s) {
