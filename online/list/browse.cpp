@@ -20,8 +20,6 @@ using cics::Resp;
 
 constexpr int kLongListItems = 150;
 
-bool isEndOfFile(Resp r) { return r == Resp::NotFnd || r == Resp::EndFile; }
-
 }  // namespace
 
 // ---- a new list -------------------------------------------------------------------------

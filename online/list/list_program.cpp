@@ -70,7 +70,6 @@ void RecordList::beginTask(online::Conversation& c) {
   c_ = &c;
   key_ = c.aid();
   setFlag(SC::kDeletedNoticeFlag, ' ');
-  if (num(SC::kReadLimit) == 0) c.commarea.setText(SC::kReadLimit, "99999");
   if (key_ != aid::kPf11) setFlag(SC::kDeletePending, ' ');
   const FileFigures figures = fileFigures();
   file_ = program_.keySequenced ? keySequencedFile(c.cics, figures) : relativeRecordFile(c.cics, figures);
@@ -196,6 +195,8 @@ void RecordList::showCondition(Resp resp) {
 
 // ---- session fields ---------------------------------------------------------------------
 
+// No limit ("00000") is the most one browse reads. The area keeps the limit as the user
+// gave it, so that the selection screen shows it again as it was typed.
 int RecordList::readLimit() const {
   const std::int64_t limit = num(SC::kReadLimit);
   return limit > 0 ? static_cast<int>(limit) : 99999;

@@ -20,6 +20,9 @@
 
 namespace recordlist {
 
+// A browse or a read that ran off the records of the file.
+inline bool isEndOfFile(cics::Resp r) { return r == cics::Resp::NotFnd || r == cics::Resp::EndFile; }
+
 // What differs between the two programs.
 struct ListProgram {
   online::ScreenProgram screen;
@@ -95,6 +98,9 @@ class RecordList final : public online::ScreenHandlers {
   void bytePositionField();
   void byteStepCommand();
   void pageForward();
+  // PF8 found nothing to list past the saved items: the page that began at `firstItem`
+  // stays, with the end of the list said.
+  void keepLastPage(int firstItem);
   void pageBack();
   enum class StepKind { None, CursorLine, ForwardPage, BackwardPage };
   int defaultPageAnchor(StepKind& kind);

@@ -15,8 +15,8 @@
 namespace recordlist {
 
 struct RecordLocatorItem {
-  // Relative-record list: 9 digits, sign X'F'.
-  static constexpr bytes::Field kRecordNumber{"recordNumber", 0, 5, bytes::Rep::Packed};
+  // Relative-record list: 11 digits, sign X'F', room for every 4-byte record number.
+  static constexpr bytes::Field kRecordNumber{"recordNumber", 0, 6, bytes::Rep::Packed};
   static constexpr int kRelativeLength = kRecordNumber.width;
   // Key-sequenced list: the key fills the item.
   static constexpr bytes::Field keyField(int keyLength) {

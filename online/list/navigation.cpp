@@ -163,7 +163,23 @@ void RecordList::pageForward() {
     if (flag(SC::kEndOfFileFlag) == 'Y' && kind == StepKind::ForwardPage)
       return setMessage(messages::kEndOfFilePaging);
   }
-  (void)showPageFromAnchor(anchor, aid::kPf8, maximum, false, true);
+  const int shownFirst = static_cast<int>(num(SC::kFirstItemOnPage));
+  if (showPageFromAnchor(anchor, aid::kPf8, maximum, false, true) == Built::Page && slotCount_ == 0 && !walkStopped_)
+    keepLastPage(shownFirst);
+}
+
+void RecordList::keepLastPage(int firstItem) {
+  const bool endOfFile = isEndOfFile(resp_);
+  const char fillState = flag(SC::kFillState);
+  (void)showPageFromAnchor(std::max(firstItem, 1), aid::kPf7, false, false, false);
+  setFlag(SC::kFillState, fillState);
+  if (endOfFile) {
+    setFlag(SC::kEndOfFileFlag, 'Y');
+    setMessage(messages::kEndOfFilePaging);
+  } else if (fillState == 'N') {
+    setFlag(SC::kEndOfFileFlag, 'X');
+    setMessage(messages::kNoMoreRecords);
+  }
 }
 
 void RecordList::pageBack() {

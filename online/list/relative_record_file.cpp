@@ -77,14 +77,17 @@ class RelativeRecordFile final : public RecordFile {
     return r;
   }
 
+  // Five characters as the list's figures; a number past five digits is named whole, so
+  // that the notice names the record that went.
   std::string deletionNotice(std::span<const char> item) const override {
-    std::string number = zeroSuppressed(relativeItemNumber(item), 5);
+    const std::int64_t deleted = relativeItemNumber(item);
+    std::string number = deleted > 99999 ? std::to_string(deleted) : zeroSuppressed(deleted, 5);
     if (number.back() == ' ') number.back() = '0';
     return "RECORD DELETED. RRN " + number;
   }
 
  private:
-  void setRidfld(std::int64_t n) { bytes::bigEndian::encode(ridfld_, std::clamp<std::int64_t>(n, 0, INT32_MAX)); }
+  void setRidfld(std::int64_t n) { bytes::bigEndian::encode(ridfld_, std::clamp<std::int64_t>(n, 0, UINT32_MAX)); }
 
   Resp startBrowse(std::int64_t from) {
     endBrowse();
@@ -117,7 +120,7 @@ class RelativeRecordFile final : public RecordFile {
     Resp r = cics_.readnext({.file = figures_.fileName, .into = area_, .length = &length,
                              .ridfld = ridfld_, .rrn = true});
     if (r == Resp::LengErr) r = Resp::Normal;
-    if (r == Resp::Normal) recordNumber_ = bytes::bigEndian::decodeSigned(ridfld_);
+    if (r == Resp::Normal) recordNumber_ = static_cast<std::int64_t>(bytes::bigEndian::decodeUnsigned(ridfld_));
     return r;
   }
 

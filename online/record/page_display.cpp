@@ -4,6 +4,7 @@
 
 #include "record_maps.h"
 #include "record_messages.h"
+#include "online/shown_image.h"
 #include "record_view.h"
 
 namespace recordview {
@@ -26,8 +27,17 @@ void RecordView::buildPageAt(int start) {
   labels_ = page.labels;
   put(SC::kFirstByteViewed, page.firstByte);
   put(SC::kLastByteViewed, page.lastByte);
+  c_->commarea.setText(SC::kShownPageCheck, pageCheck(page.firstByte, page.lastByte));
   moveLinesToScreen(true);
   c_->map.setText(field::kRecordLength, zeroSuppressed(recordLength(), 5));
+}
+
+std::string RecordView::pageCheck(int first, int last) const {
+  const std::span<const char> read = record();
+  const auto size = static_cast<int>(read.size());
+  const int from = std::clamp(first - 1, 0, size);
+  const int to = std::clamp(last, from, size);
+  return online::shownImageCheck(read.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
 
 // MoveLinesToScreen. ENTER and PF9 build no labels: theirs stay as the screen sent them.

@@ -60,9 +60,14 @@ Resp RecordView::readRecord(bool forUpdate) {
   return resp;
 }
 
+// A page that could not be read again is no page of the record as it now is: no ENTER
+// takes bytes from the screen until a page is built again.
 void RecordView::rereadRecord(int cursorOnFailure) {
-  if (const Resp resp = readLocator(); resp != Resp::Normal) refuse(resp, cursorOnFailure);
-  if (const Resp resp = readRecord(); resp != Resp::Normal) refuse(resp, cursorOnFailure);
+  Resp resp = readLocator();
+  if (resp == Resp::Normal) resp = readRecord();
+  if (resp == Resp::Normal) return;
+  c_->commarea.setText(SC::kShownPageCheck, "");
+  refuse(resp, cursorOnFailure);
 }
 
 // The record goes back with the length it was read for update with, so that a record

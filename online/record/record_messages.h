@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "online/shown_image.h"
+
 namespace recordview::messages {
 
 inline constexpr std::string_view kPfLine =
@@ -26,6 +28,10 @@ inline constexpr std::string_view kArgumentNotFound = "SEARCH ARGUMENT NOT FOUND
 inline constexpr std::string_view kConfirmUpdate = "PRESS ENTER TO CONFIRM UPDATE";
 inline constexpr std::string_view kRecordUpdated = "RECORD UPDATED";                     // RLENS3
 inline constexpr std::string_view kRelativeRecordUpdated = "CONGRATULATIONS! YOU DID IT!";  // RLENSE
+// ENTER on a screen that shows no page of the record (its display failed).
+inline constexpr std::string_view kNoPageShown = "NO RECORD SHOWN. NOTHING UPDATED";
+// The confirming ENTER found the page's bytes changed by another task since they were shown.
+inline constexpr std::string_view kChangedElsewhere = online::kChangedElsewhereText;
 inline constexpr std::string_view kKeyChanged =
     "KEY CHANGED. PF9 - RESTORE KEY; PF10 - REMOVE ALL CHANGES ON THE CURRENT SCREEN";
 

@@ -75,6 +75,9 @@ class RecordView final : public online::ScreenHandlers {
   // ---- pages (page_display.cpp)
   void firstDisplayPage();
   void buildPageAt(int start);
+  // shownImageCheck of page bytes first..last of the record as read in this task.
+  std::string pageCheck(int first, int last) const;
+  bool pageShown() const { return !c_->commarea.trimmed(SC::kShownPageCheck).empty(); }
   void moveLinesToScreen(bool withLabels);
   void toggleDisplayMode();
   // The page at firstByteShown built again from the record as it now is, in the current form.

@@ -12,6 +12,11 @@ namespace recordview {
 using cics::Resp;
 
 void RecordView::updateFromScreen() {
+  if (!pageShown()) {
+    setFlag(SC::kUpdateState, ' ');
+    setMessage(messages::kNoPageShown);
+    send(kCommandPosition);
+  }
   if (flag(SC::kUpdateState) != 'U') setFlag(SC::kUpdateState, ' ');
   if (program_.keySequenced && keyChangeCheck()) {
     setMessage(messages::kKeyChanged);
@@ -48,12 +53,24 @@ void RecordView::confirmOrRewrite(const HexAreas* hexBytes) {
   // The key-sequenced view located the record in its key check of this ENTER.
   if (const Resp resp = readRecord(true); resp != Resp::Normal) refuse(resp, kCommandPosition);
   const int first = firstByteShown();
-  const int n = lastByteShown() - first + 1;
+  const int last = lastByteShown();
+  if (pageCheck(first, last) != c_->commarea.text(SC::kShownPageCheck)) {
+    // Another task changed the page's bytes since they were shown: nothing is written over
+    // them; the page is shown as the record now is, for the user to change it again.
+    (void)c_->cics.unlock(c_->commarea.trimmed(SC::kFileName));
+    setFlag(SC::kUpdateState, ' ');
+    buildPageAt(first);
+    setMessage(messages::kChangedElsewhere);
+    send(kCommandPosition);
+  }
+  const int n = last - first + 1;
   if (hexBytes != nullptr)
     takeHexBytes(*hexBytes, record_, first, n);
   else
     takeCharacterLines(lines_, record_, first, n);
   if (const Resp resp = rewriteRecord(); resp != Resp::Normal) refuse(resp, kCommandPosition);
+  // The page now shows what was written.
+  c_->commarea.setText(SC::kShownPageCheck, pageCheck(first, last));
   setFlag(SC::kUpdateState, ' ');
   setMessage(program_.updatedText);
 }

@@ -168,6 +168,16 @@ bool FileManager::isDefined(std::string_view fileName) const { return impl_->ins
 
 void FileManager::installDefinitions() { impl_->install(); }
 
+std::vector<FileDefinition> FileManager::filesWithoutDataSet() const {
+  std::vector<FileDefinition> missing;
+  std::shared_lock lock(impl_->definitionsMutex);
+  for (const auto& [name, file] : impl_->definitions) {
+    std::error_code ec;
+    if (file->hostPath && !fs::is_regular_file(*file->hostPath, ec)) missing.push_back(file->definition);
+  }
+  return missing;
+}
+
 const fs::path& FileManager::workDirectory() const { return impl_->options.workDirectory; }
 
 fs::path FileManager::fileTablePath() const { return impl_->tablePath; }

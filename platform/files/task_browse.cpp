@@ -22,7 +22,7 @@ bool allHighValues(std::string_view key) {
 // Positions the browse at the record the start key finds. A key-sequenced start beyond
 // the last key is NOTFND, except a full key of X'FF's, which places the browse past the
 // end so that READPREV reads from the last record. A relative-record start beyond the
-// last record answers ENDFILE with the browse open there (callers end it with ENDBR).
+// last record answers ENDFILE.
 Resp position(Browse& b, const SearchKey& key, cics::KeyMatch match) {
   const auto found = findRecord(*b.file.dataSet, key, match);
   if (found) {
@@ -75,8 +75,10 @@ Resp TaskFiles::startbr(const cics::StartbrOptions& o) {
     if (s.browses.contains(id)) return Resp::InvReq;  // that browse is open already
     Browse b;
     b.file = f;
+    // Only a start that answers NORMAL leaves a browse open: after any other answer the
+    // task may start the same browse again at once.
     const Resp r = position(b, key, o.match);
-    if (r == Resp::Normal || r == Resp::EndFile) s.browses.emplace(std::move(id), std::move(b));
+    if (r == Resp::Normal) s.browses.emplace(std::move(id), std::move(b));
     return r;
   });
 }

@@ -46,20 +46,30 @@ std::vector<std::string> words(std::string_view text) {
 
 bool sameName(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 
-// '*' and '?' as the old OS matched file names, without regard to case.
-bool matches(std::string_view pattern, std::string_view name) {
+// '*' and '?' matched against the name as it stands, without regard to case.
+bool globMatches(std::string_view pattern, std::string_view name) {
   if (pattern.empty()) return name.empty();
   if (pattern.front() == '*') {
     for (std::size_t skip = 0; skip <= name.size(); ++skip)
-      if (matches(pattern.substr(1), name.substr(skip))) return true;
+      if (globMatches(pattern.substr(1), name.substr(skip))) return true;
     return false;
   }
   if (name.empty()) return false;
   const bool same = pattern.front() == '?' ||
                     std::toupper(static_cast<unsigned char>(pattern.front())) ==
                         std::toupper(static_cast<unsigned char>(name.front()));
-  return same && matches(pattern.substr(1), name.substr(1));
+  return same && globMatches(pattern.substr(1), name.substr(1));
 }
+
+}  // namespace
+
+bool fileNameMatches(std::string_view pattern, std::string_view name) {
+  if (globMatches(pattern, name)) return true;
+  // The old OS gave every name an extension, empty when none was written.
+  return name.find('.') == std::string_view::npos && globMatches(pattern, std::string(name) + ".");
+}
+
+namespace {
 
 // The line at `offset` of the file as it is now, and where the line after it starts.
 std::optional<std::string> lineAt(const fs::path& file, std::size_t offset, std::size_t& next) {
@@ -223,7 +233,7 @@ void CommandFileRunner::copy(std::string_view arguments, const std::string& redi
   std::vector<fs::path> sources;
   if (sourceHost)
     for (fs::directory_iterator it(*sourceHost, ec), end; !ec && it != end; it.increment(ec))
-      if (it->is_regular_file(ec) && matches(pattern, it->path().filename().string())) sources.push_back(it->path());
+      if (it->is_regular_file(ec) && fileNameMatches(pattern, it->path().filename().string())) sources.push_back(it->path());
   std::sort(sources.begin(), sources.end());
   for (const fs::path& from : sources) {
     const std::string name = from.filename().string();
@@ -241,8 +251,11 @@ void CommandFileRunner::call(std::string_view line, const std::string& redirect)
   const std::vector<std::string> parts = words(line);
   if (parts.empty()) return;
   if (const fs::path file = findCommandFile(parts[0]); !file.empty()) {
+    // A nested file goes on from this one's code: one that runs no program leaves it.
     CommandFileRunner nested(options_, out_);
-    lastReturnCode_ = nested.run(file.filename().string());
+    nested.lastReturnCode_ = lastReturnCode_;
+    nested.run(file.filename().string());
+    lastReturnCode_ = nested.lastReturnCode_;
     return;
   }
   const fs::path program = findProgram(parts[0]);

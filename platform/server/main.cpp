@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
   // What the product adds to a work directory (a new one, mostly).
   server::WorkDirectorySetup::Context setup{args.work, fileManager, drives, [&log](std::string_view line) { log(line); }};
   for (const server::WorkDirectorySetup::Step& step : server::workDirectorySetups()) step(setup);
+  // Said now, not at the first use of the file, where a program can only report it failed.
+  for (const files::FileDefinition& file : fileManager.filesWithoutDataSet())
+    log("file " + file.name + ": data set " + file.dataSetName + " does not exist");
 
   server::ServerOptions options;
   options.workDirectory = args.work;

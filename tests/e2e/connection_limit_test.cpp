@@ -38,7 +38,7 @@ bool showsMenu(S3270& t) {
 }
 
 TEST(ConnectionLimit, PastTheLimitAClientIsToldWhileTerminalsBelowItAreServed) {
-  DemoServer server({}, {"--max-terminals", "4"});
+  DemoServer server({}, {}, {"--max-terminals", "4"});
   const int idle1 = silentConnection(server.port());
   const int idle2 = silentConnection(server.port());
   ASSERT_GE(idle1, 0);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -11,28 +12,44 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare,
+ServerProcess::ServerProcess(const fs::path& work, const fs::path& programs,
+                             const std::vector<std::string>& extraArguments) {
+  // What an earlier server left of itself.
+  for (const char* stale : {"tn3270.port", "eci.sock"}) fs::remove(work / stale);
+  std::vector<std::string> arguments{std::string(RECLENS_BINARY_DIR) + "/bin/reclens-server", "--work",
+                                     work.string(), "--port", "0"};
+  if (!programs.empty()) arguments.insert(arguments.end(), {"--programs", programs.string()});
+  arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+  process_ = std::make_unique<tn3270::testing::Process>(arguments, (work / "server.out").string());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (port_ == 0 || !fs::exists(work / "eci.sock")) {
+    if (!process_->running() || std::chrono::steady_clock::now() > deadline)
+      throw std::runtime_error("reclens-server did not start; see " + (work / "server.out").string());
+    std::ifstream(work / "tn3270.port") >> port_;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+ServerProcess::~ServerProcess() = default;
+
+long ServerProcess::threads() const {
+  std::ifstream status("/proc/" + std::to_string(process_->pid()) + "/status");
+  std::string key;
+  long value = 0;
+  while (status >> key)
+    if (key == "Threads:" && status >> value) return value;
+  return 0;
+}
+
+DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare, const fs::path& programs,
                        const std::vector<std::string>& arguments) {
   static int serial = 0;
   work_ = fs::temp_directory_path() /
           ("reclens-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
   fs::remove_all(work_);
   fs::copy(RECLENS_DEMO_TEMPLATE, work_, fs::copy_options::recursive);
-  // What the set-up's server left of itself.
-  for (const char* stale : {"tn3270.port", "eci.sock"}) fs::remove(work_ / stale);
   if (prepare) prepare(work_);
-
-  std::vector<std::string> command{std::string(RECLENS_BINARY_DIR) + "/bin/reclens-server", "--work",
-                                   work_.string(), "--port", "0"};
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  server_ = std::make_unique<tn3270::testing::Process>(command, (work_ / "server.out").string());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (port_ == 0) {
-    if (!server_->running() || std::chrono::steady_clock::now() > deadline)
-      throw std::runtime_error("reclens-server did not start; see " + (work_ / "server.out").string());
-    std::ifstream(work_ / "tn3270.port") >> port_;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  server_ = std::make_unique<ServerProcess>(work_, programs, arguments);
 }
 
 DemoServer::~DemoServer() {
@@ -41,13 +58,9 @@ DemoServer::~DemoServer() {
   fs::remove_all(work_, ignored);
 }
 
-long DemoServer::threads() const {
-  std::ifstream status("/proc/" + std::to_string(server_->pid()) + "/status");
-  std::string key;
-  long value = 0;
-  while (status >> key)
-    if (key == "Threads:" && status >> value) return value;
-  return 0;
+std::string DemoServer::log() const {
+  std::ifstream in(work_ / "server.log", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<files::Record> DemoServer::records(const std::string& dataSet) const {
@@ -57,8 +70,8 @@ std::vector<files::Record> DemoServer::records(const std::string& dataSet) const
   return all;
 }
 
-Terminal::Terminal(const DemoServer& server) {
-  if (!connect(server.port())) throw std::runtime_error("s3270 could not connect");
+Terminal::Terminal(int port) {
+  if (!connect(port)) throw std::runtime_error("s3270 could not connect");
 }
 
 bool Terminal::fill(int row, int column, const std::string& text) {

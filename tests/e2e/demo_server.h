@@ -13,35 +13,58 @@
 
 namespace e2e {
 
+// reclens-server run on a work directory, TN3270 on a free port; returns once it takes
+// terminals and external calls. Stopped when the object goes. Its output is
+// <work>/server.out; its log <work>/server.log.
+class ServerProcess {
+ public:
+  // `programs` empty: the build's program directory; `arguments` are added to the
+  // server's command line.
+  explicit ServerProcess(const std::filesystem::path& work, const std::filesystem::path& programs = {},
+                         const std::vector<std::string>& arguments = {});
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  int port() const { return port_; }
+  // The server process's threads now.
+  long threads() const;
+
+ private:
+  std::unique_ptr<tn3270::testing::Process> process_;
+  int port_ = 0;
+};
+
 // A server of the test's own: the demo copied to a fresh work directory, TN3270 on a free
 // port. Stopped, and its directory removed, when the object goes.
 class DemoServer {
  public:
-  // `prepare` runs on the work directory before the server starts; `arguments` are added
-  // to the server's command line.
+  // `prepare` runs on the work directory before the server starts; `programs` and
+  // `arguments` as for ServerProcess.
   explicit DemoServer(const std::function<void(const std::filesystem::path&)>& prepare = {},
-                      const std::vector<std::string>& arguments = {});
+                      const std::filesystem::path& programs = {}, const std::vector<std::string>& arguments = {});
   ~DemoServer();
   DemoServer(const DemoServer&) = delete;
   DemoServer& operator=(const DemoServer&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return server_->port(); }
   const std::filesystem::path& work() const { return work_; }
-  // The server process's threads now.
-  long threads() const;
+  long threads() const { return server_->threads(); }
   // Every record of a demo file's data set as it is on disk now, in key order.
   std::vector<files::Record> records(const std::string& dataSet) const;
+  // The server's log as it is now.
+  std::string log() const;
 
  private:
   std::filesystem::path work_;
-  std::unique_ptr<tn3270::testing::Process> server_;
-  int port_ = 0;
+  std::unique_ptr<ServerProcess> server_;
 };
 
 // A terminal at the demo server, with what a user does and sees.
 class Terminal : public tn3270::testing::S3270 {
  public:
-  explicit Terminal(const DemoServer& server);
+  explicit Terminal(const DemoServer& server) : Terminal(server.port()) {}
+  explicit Terminal(int port);
 
   // Overtypes an input field from its start: what was there is erased first.
   bool fill(int row, int column, const std::string& text);

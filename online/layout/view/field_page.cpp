@@ -89,7 +89,14 @@ void LayoutView::buildFieldPage(online::Conversation& c) {
     }
   }
   c.commarea.setText(SessionCommarea::kRowProtected, "");
+  // The page shows the record as this task read it.
+  c.commarea.setText(SessionCommarea::kShownRecordCheck, recordCheck());
   for (int row = 0; row < kFieldRows && fieldRecordOfThisLayout(c); ++row) buildFieldRow(c, row);
+}
+
+bool LayoutView::numberCutShort(online::Conversation& c, const layout::FieldShape& field) const {
+  return field.isNumeric() && valueForm(c) == layout::ValueForm::Character && field.start &&
+         field.end() > figure(c, SessionCommarea::kRecordLength);
 }
 
 bool LayoutView::inKey(online::Conversation& c, int firstPosition, int count) const {
@@ -120,7 +127,7 @@ void LayoutView::buildFieldRow(online::Conversation& c, int row) {
     if (shownAsNumber && field.start && inKey(c, *field.start, 1)) protect = true;
     if ((!shownAsNumber || value.invalid) && inKey(c, visited.first, visited.count)) protect = true;
   }
-  if (!field.start || static_cast<int>(record.size()) < *field.start) protect = true;
+  if (!field.start || static_cast<int>(record.size()) < *field.start || numberCutShort(c, field)) protect = true;
 
   c.map.setText(kDescriptionNames[static_cast<std::size_t>(row)], fieldDescription(fieldRecord_));
   c.map.setText(kValueNames[static_cast<std::size_t>(row)], std::string_view(value.text).substr(0, kValueLength));

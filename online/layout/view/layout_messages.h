@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "online/shown_image.h"
+
 namespace layoutview::messages {
 
 inline constexpr std::string_view kPfLine =
@@ -28,5 +30,9 @@ inline constexpr std::string_view kFieldSpaces = " FIELD SPACES";
 inline constexpr std::string_view kInvalidFormat = "INVALID FORMAT";
 inline constexpr std::string_view kUnsignedField = "UNSIGNED FIELD. REMOVE '-'";
 inline constexpr std::string_view kInvalidHex = "INVALID HEX SYMBOL AT CURSOR POSITION";
+// A row's value would change the record's key, which a rewrite cannot.
+inline constexpr std::string_view kKeyChange = "KEY CHANGED. A FIELD OF THE KEY CANNOT BE UPDATED";
+// The confirming ENTER found the record changed by another task since the page was shown.
+inline constexpr std::string_view kChangedElsewhere = online::kChangedElsewhereText;
 
 }  // namespace layoutview::messages

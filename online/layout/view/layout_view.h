@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/control_file.h"
 #include "layout_maps.h"
@@ -64,6 +65,8 @@ class LayoutView : public online::ScreenHandlers {
   // shown and the task ends.
   void fetchListedRecord(online::Conversation&, bool forUpdate = false);
   cics::Resp rewriteListedRecord(online::Conversation&);
+  // shownImageCheck of the record as read in this task.
+  std::string recordCheck() const;
   std::span<const char> recordAsFarAsItsLength(online::Conversation&) const;
 
   // ---- the page (field_page.cpp)
@@ -76,6 +79,9 @@ class LayoutView : public online::ScreenHandlers {
   bool fieldRecordOfThisLayout(online::Conversation&) const;
   void protectRow(online::Conversation&, int row);
   bool inKey(online::Conversation&, int firstPosition, int count) const;
+  // A number shown in character form is written whole: a field the record's end cuts short
+  // cannot take one.
+  bool numberCutShort(online::Conversation&, const layout::FieldShape& field) const;
   layout::ValueForm valueForm(online::Conversation&) const;
 
   // ---- paging and the value form (paging.cpp)
@@ -100,6 +106,13 @@ class LayoutView : public online::ScreenHandlers {
   void checkChangedRows(online::Conversation&, bool staging);
   void markProtection(online::Conversation&, int row, const layout::FieldShape& field);
   void applyStagedChanges(online::Conversation&);
+  // The record read for update no longer checks as it did when the page was shown: the
+  // page is shown again from it, and nothing is written.
+  [[noreturn]] void changedElsewhere(online::Conversation&);
+  // The staged bytes changed the key (key-sequenced view): the upper row that stands on a
+  // changed key byte (keyByteRow: the row per key byte, -1 none) is reported, and nothing
+  // is written.
+  void refuseKeyChange(online::Conversation&, const std::vector<int>& keyByteRow);
   void characterFieldRule(online::Conversation&, int row, const layout::FieldShape&, bool staging);
   void checkNumericValue(online::Conversation&, int row, const layout::FieldShape&, bool staging);
   void checkHexValue(online::Conversation&, int row, const layout::FieldShape&, bool staging);
@@ -120,6 +133,8 @@ class LayoutView : public online::ScreenHandlers {
   cics::Resp fieldRecordResp_ = cics::Resp::NotFnd;
   std::string record_ = std::string(kRecordAreaLength, '\0');
   std::uint32_t recordNumber_ = 0;  // RLENSF: of the item this task read
+  int readLength_ = 0;              // of the record as this task read it
+  std::string recordKey_;           // RLENS4: the key the locator item holds
 };
 
 // A number of the SessionCommarea; 0 when the field holds none.

@@ -4,6 +4,7 @@
 
 #include "layout_view.h"
 #include "locator_queue.h"
+#include "online/shown_image.h"
 
 namespace layoutview {
 
@@ -15,6 +16,8 @@ using recordlist::RecordLocatorItem;
 }  // namespace
 
 void LayoutView::fetchListedRecord(online::Conversation& c, bool forUpdate) {
+  // Until a page is built from the record read here, the screen shows none of it.
+  if (!forUpdate) c.commarea.setText(SessionCommarea::kShownRecordCheck, "");
   std::array<char, kLocatorAreaLength> item{};
   const int keyLength = std::clamp(figure(c, SessionCommarea::kKeyLength), 0, kLocatorAreaLength);
   int itemLength = variant_.relative ? RecordLocatorItem::kRelativeLength : keyLength;
@@ -40,6 +43,7 @@ void LayoutView::fetchListedRecord(online::Conversation& c, bool forUpdate) {
     if (!forUpdate) std::fill_n(record_.begin(), length, '\0');
   } else {
     ridfld = std::span(item).first(static_cast<std::size_t>(keyLength));
+    recordKey_.assign(ridfld.begin(), ridfld.end());
     length = std::clamp(figure(c, SessionCommarea::kRecordLength), 0, kRecordAreaLength);
   }
   c.resp = c.cics.read({.file = file, .into = std::span(record_).first(static_cast<std::size_t>(length)),
@@ -49,13 +53,19 @@ void LayoutView::fetchListedRecord(online::Conversation& c, bool forUpdate) {
     showCondition(c, c.resp);
     sendAndContinue(c);
   }
+  readLength_ = std::clamp(length, 0, kRecordAreaLength);
 }
 
+std::string LayoutView::recordCheck() const {
+  return online::shownImageCheck(std::span(record_).first(static_cast<std::size_t>(readLength_)));
+}
+
+// The record goes back with the length it was read for update with, so that a record
+// longer than the length the record view first found keeps its tail.
 cics::Resp LayoutView::rewriteListedRecord(online::Conversation& c) {
-  const int length = std::clamp(figure(c, SessionCommarea::kRecordLength), 0, kRecordAreaLength);
   c.resp = c.cics.rewrite({.file = c.commarea.text(SessionCommarea::kFileName),
-                           .from = std::span(record_).first(static_cast<std::size_t>(length)),
-                           .length = length});
+                           .from = std::span(record_).first(static_cast<std::size_t>(readLength_)),
+                           .length = readLength_});
   return c.resp;
 }
 

@@ -10,6 +10,10 @@ namespace {
 
 using server::testing::trimRight;
 
+// Fields of the key-sequenced selection screen.
+constexpr int kReadLimit = bms::at(9, 29), kString1 = bms::at(11, 34), kOperator1 = bms::at(12, 23),
+              kStart1 = bms::at(12, 48), kMessage1Row = 21, kMessage2Row = 22;
+
 class FirstPage : public ListTest {
  protected:
   FirstPage() {
@@ -18,6 +22,33 @@ class FirstPage : public ListTest {
     for (const std::string& r : sampleRecords(40)) relative.push_back(r.substr(0, 40));
     world_.add("CUSTR", relative);
   }
+  // The real menu and selection screen carry the road to the list.
+  void realMenuAnd(std::string_view selection) {
+    for (std::string_view program : {std::string_view("RLENS0"), selection})
+      ts_.server().defineProgram(program, std::filesystem::path(RECLENS_PROGRAM_DIR) / (std::string(program) + ".DLL"));
+  }
+  // On a clear screen: the menu, `file` on it, PF1: the file's selection screen.
+  void openSelection(std::string_view file) {
+    t_.clear();
+    t_.type("RLNS");
+    t_.press(aid::kEnter);
+    t_.typeAt(4, 24, file);
+    t_.press(aid::kPf1);
+  }
+  // Types over a whole field: the text, then blanks.
+  void fill(int position, std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    ASSERT_TRUE(t_.typeAt(position / 80, position % 80, text)) << position;
+  }
+  // A read limit and a condition no record meets, then PF1.
+  void listNobody(const std::string& limit) {
+    fill(kReadLimit, limit, 5);
+    fill(kString1, "NOBODY", 40);
+    fill(kOperator1, "EQ", 2);
+    fill(kStart1, "7", 5);
+    t_.press(aid::kPf1);
+  }
+  std::string messageLine(int row) const { return trimRight(t_.line(row).substr(1)); }
 };
 
 TEST_F(FirstPage, ShowsSixteenRecordsWithTheHeaderFigures) {
@@ -52,7 +83,7 @@ TEST_F(FirstPage, RelativeRecordsShowTheirNumbersAndTheRecordLength) {
   EXPECT_EQ(header(4, 35, 5), "   40");  // record length
   EXPECT_EQ(header(4, 19, 5), "   40");  // every record counts as the maximum length
   EXPECT_EQ(queueItems(), 16);
-  EXPECT_EQ(queueItem(3), std::string("\x00\x00\x00\x00\x3F", 5));
+  EXPECT_EQ(queueItem(3), std::string("\x00\x00\x00\x00\x00\x3F", 6));  // 11 digits, sign X'F'
 }
 
 TEST_F(FirstPage, ReadLimitEndsTheListWithTheMarker) {
@@ -258,27 +289,40 @@ TEST_F(FirstPage, FailedTransferBackEndsTheNextTask) {
 // The road through the real menu and selection screen: the reason the list gives back
 // becomes the selection screen's message, beside the inputs as they were typed.
 TEST_F(FirstPage, ReadLimitUsedUpIsToldOnTheSelectionScreen) {
-  for (std::string_view program : {"RLENS0", "RLENS1"})
-    ts_.server().defineProgram(program, std::filesystem::path(RECLENS_PROGRAM_DIR) / (std::string(program) + ".DLL"));
-  constexpr int kReadLimit = bms::at(9, 29), kString1 = bms::at(11, 34), kOperator1 = bms::at(12, 23),
-                kStart1 = bms::at(12, 48), kMessage2Row = 22;
-  auto fill = [&](int position, std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    ASSERT_TRUE(t_.typeAt(position / 80, position % 80, text)) << position;
-  };
-  t_.clear();
-  t_.type("RLNS");
-  t_.press(aid::kEnter);
-  t_.typeAt(4, 24, "CUSTK");
-  t_.press(aid::kPf1);
-  fill(kReadLimit, "3", 5);
-  fill(kString1, "NOBODY", 40);
-  fill(kOperator1, "EQ", 2);
-  fill(kStart1, "7", 5);
-  t_.press(aid::kPf1);
-  EXPECT_EQ(trimRight(t_.line(kMessage2Row).substr(1)), "NO RECORDS FOUND FOR LIMIT TO BE READ") << t_.screenText();
+  realMenuAnd("RLENS1");
+  openSelection("CUSTK");
+  listNobody("3");
+  EXPECT_EQ(messageLine(kMessage2Row), "NO RECORDS FOUND FOR LIMIT TO BE READ") << t_.screenText();
   EXPECT_EQ(t_.cursor(), kReadLimit);
   EXPECT_EQ(trimRight(t_.line(kString1 / 80).substr(kString1 % 80, 40)), "NOBODY");
+  EXPECT_EQ(queueItems(), 0);
+}
+
+// A blank or zero read limit lets the list read up to 99999 records; the selection screen
+// it goes back to shows the limit as the user left it.
+TEST_F(FirstPage, ANoLimitReadLimitComesBackAsTyped) {
+  realMenuAnd("RLENS1");
+  for (std::string limit : {"", "0"}) {
+    SCOPED_TRACE("limit '" + limit + "'");
+    openSelection("CUSTK");
+    listNobody(limit);
+    EXPECT_EQ(messageLine(kMessage2Row), "NO RECORDS FOUND FOR CONDITIONS SPECIFIED");
+    EXPECT_EQ(t_.line(kReadLimit / 80).substr(kReadLimit % 80, 5), "    0");
+    t_.press(aid::kPf3);  // the menu
+    t_.press(aid::kPf3);  // the session ends
+  }
+}
+
+// The selection screen's browse test and the list's own browse run in one task: an empty
+// relative-record file is told as empty, not as a browse still open.
+TEST_F(FirstPage, AnEmptyRelativeRecordFileIsToldOnItsSelectionScreen) {
+  realMenuAnd("RLENSC");
+  openSelection("EMPTYR");
+  ASSERT_NE(t_.line(0).find("RELATIVE-RECORD FILE SELECTION"), std::string::npos) << t_.screenText();
+  t_.press(aid::kPf1);
+  EXPECT_NE(t_.line(0).find("RELATIVE-RECORD FILE SELECTION"), std::string::npos) << t_.screenText();
+  EXPECT_EQ(messageLine(kMessage1Row), "ERROR CONDITION");
+  EXPECT_EQ(messageLine(kMessage2Row), "ENDFILE");
   EXPECT_EQ(queueItems(), 0);
 }
 

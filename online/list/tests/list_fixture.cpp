@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "cics/api.h"
+#include "locator_queue.h"
 #include "online/testing/starter.h"
 
 namespace recordlist::testing {
@@ -29,7 +30,7 @@ void recordViewStandIn(cics::Api& cics) {
     online::SessionCommareaCopy copy;
     copy.receive(area);
     const int n = static_cast<int>(copy.number(SessionCommarea::kRecordItem).value_or(0));
-    const int length = Relative ? 5 : static_cast<int>(copy.number(SessionCommarea::kKeyLength).value_or(0));
+    const int length = Relative ? RecordLocatorItem::kRelativeLength : static_cast<int>(copy.number(SessionCommarea::kKeyLength).value_or(0));
     std::string item(static_cast<std::size_t>(length), '\0');
     int got = length;
     const std::string queue = "RLQ1" + std::string(cics.eib().terminalId());

@@ -66,6 +66,66 @@ TEST_F(Navigation, BrowseEndedByTheKeyConditionStaysEndedAfterPagingBack) {
   EXPECT_EQ(keyOn(15), key(20));
 }
 
+// 32 of the 40 records qualify, two full pages: PF8 past the second finds nothing more to
+// list, and the last page stays with its figures, its lines and its records.
+TEST_F(Navigation, Pf8PastAFilteredListOfFullPagesKeepsTheLastPage) {
+  struct Case {
+    const char* what;
+    bool relative;
+    int start;
+    std::string_view endMessage;
+    std::string_view recordsRead;  // the key range ends the browse at the first key past it
+  };
+  const std::string_view kNoMore = "NO MORE RECORDS IN THE FILE TO SATISFY CONDITIONS SPECIFIED";
+  for (const Case& c : {Case{"a key range", false, 1, kNoMore, "  33"},
+                        Case{"a condition off the key", false, 2, " END OF FILE", "  40"},
+                        Case{"a relative-record condition", true, 1, " END OF FILE", "  40"}}) {
+    SCOPED_TRACE(c.what);
+    withRecordViews();
+    online::SessionCommareaCopy area = c.relative ? relativeArea() : keySequencedArea();
+    setCondition(area, 1, 'C', key(32).substr(static_cast<std::size_t>(c.start - 1)), c.start, "LE");
+    enterList(area, c.relative);
+    t_.press(aid::kPf8, 2, 13);
+    EXPECT_EQ(items(), "  17-  32");
+    for (int again = 0; again < 2; ++again) {
+      t_.press(aid::kPf8, 2, 13);
+      EXPECT_EQ(message(), c.endMessage);
+      EXPECT_EQ(items(), "  17-  32");
+      EXPECT_EQ(header(3, 22, 4), c.recordsRead);
+      EXPECT_EQ(keyOn(0), key(17));
+      EXPECT_EQ(keyOn(15), key(32));
+    }
+    pressAt(aid::kPf1, kFirstListRow + 3);
+    EXPECT_EQ(trimRight(t_.line(0)), "RECORD VIEW ITEM 20");
+    t_.press(aid::kPf3);
+    EXPECT_EQ(items(), "  17-  32");
+    EXPECT_EQ(keyOn(3), key(20));
+  }
+}
+
+// Record numbers past nine digits, up to the largest a record number can be: each line
+// stands for its own record when it is opened or deleted.
+TEST_F(Navigation, EveryLineNamesItsOwnRecordWhateverItsNumber) {
+  withRecordViews();
+  const std::uint32_t numbers[] = {1, 999999999, 1000000005, 4294967295u};
+  for (std::uint32_t n : numbers) world_.addAt("EMPTYR", n, "RECORD " + std::to_string(n));
+  for (int line = 0; line < 4; ++line) {
+    SCOPED_TRACE(numbers[line]);
+    enterList(relativeArea("EMPTYR"), true);
+    const std::string text = "RECORD " + std::to_string(numbers[line]);
+    EXPECT_EQ(listLine(line).substr(0, text.size()), text);
+    pressAt(aid::kPf1, kFirstListRow + line);
+    EXPECT_EQ(relativeItemNumber(lastView().item), numbers[line]);
+    t_.press(aid::kPf3);
+  }
+  pressAt(aid::kPf11, kFirstListRow + 2);
+  pressAt(aid::kPf11, kFirstListRow + 2);
+  EXPECT_EQ(trimRight(message()), "RECORD DELETED. RRN 1000000005");
+  std::vector<std::string> left;
+  for (const auto& r : world_.records("EMPTYR")) left.push_back(r.data);
+  EXPECT_EQ(left, (std::vector<std::string>{"RECORD 1", "RECORD 999999999", "RECORD 4294967295"}));
+}
+
 TEST_F(Navigation, CommandLineAmounts) {
   start();
   command("MAX", aid::kPf8);  // 16 saved: from the first, which is skipped

@@ -34,5 +34,19 @@ TEST_F(FromTheList, Pf1OpensTheRecordUnderTheCursorAndPf3GoesBack) {
   }
 }
 
+// Record numbers past nine digits open the record of their line.
+TEST_F(FromTheList, Pf1OpensARecordWhoseNumberIsPastNineDigits) {
+  const std::uint32_t numbers[] = {1, 1000000005, 4294967295u};
+  for (std::uint32_t n : numbers) world_.addAt(kRelativeFile, n, sampleRecord("RRN " + std::to_string(n) + " ", 70));
+  online::SessionCommareaCopy area = relativeArea();
+  area.setText(SessionCommarea::kStartRecordNumber, "00001");
+  for (int k = 0; k < 3; ++k) {
+    enterList(area, true);
+    t_.press(aid::kPf1, 5 + k, 10);
+    EXPECT_EQ(line(0), sampleRecord("RRN " + std::to_string(numbers[k]) + " ", 70).substr(0, 64)) << numbers[k];
+    EXPECT_EQ(condition(), "") << numbers[k];
+  }
+}
+
 }  // namespace
 }  // namespace recordview::testing

@@ -2,6 +2,8 @@
 // on file, and the key-change protection of the key-sequenced view.
 #include "view_fixture.h"
 
+#include "files/data_set.h"
+
 namespace recordview::testing {
 namespace {
 
@@ -14,7 +16,21 @@ class Update : public ViewTest {
   std::string stored(bool relative) {
     return (relative ? storedRelative(4) : storedKeySequenced(kKey)).value_or("(gone)");
   }
-  void pressEnter() { t_.press(aid::kEnter, 8, 20); }
+  // The record written as another task would write it.
+  void storeElsewhere(bool relative, const std::string& record) {
+    if (relative)
+      world_.addAt(kRelativeFile, 4, record);
+    else
+      world_.add(kKeyFile, {record});
+  }
+  void erase(bool relative) {
+    if (relative) {
+      files::DataSet(world_.hostPath(kRelativeFile), false).erase(files::rrnKey(4));
+    } else {
+      eraseKeySequenced(kKey);
+    }
+  }
+  void pressEnter() { term().press(aid::kEnter, 8, 20); }
   // Types hex digits over page position i (from 1) in hex form.
   void typeDigits(int i, char high, char low) {
     const int triple = (i - 1) / 64, column = (i - 1) % 64;
@@ -158,6 +174,93 @@ TEST_F(Update, ARecordGoneBeforeTheConfirmationIsReportedAndTheConfirmationStand
   pressEnter();
   EXPECT_EQ(condition(), "NOTFND") << "tried again without a new prompt";
   EXPECT_EQ(storedKeySequenced(kKey), std::nullopt);
+}
+
+// A display that failed shows no page: ENTER has nothing of the record to write, whatever
+// page the area named before, and says so.
+TEST_F(Update, AScreenThatShowsNoPageWritesNothing) {
+  storeLayout("CUSTLAY");
+  for (bool relative : {false, true}) {
+    for (bool wayBack : {false, true}) {
+      SCOPED_TRACE(std::string(relative ? "relative" : "keyed") + (wayBack ? ", back from the layout view" : ""));
+      const std::string record = keyed(1500);
+      enterEither(relative, record);
+      t_.press(aid::kPf8, kCommandRow, 13);  // the page from byte 961, without the key
+      if (wayBack) {
+        commandKey("CUSTLAY", aid::kPf1);
+        erase(relative);
+        t_.press(aid::kEnter);  // the layout view goes back: the record is read again
+      } else {
+        // Back to the list, and the record opened again after it went: the list hands
+        // on the area with the page of the record shown before.
+        t_.press(aid::kPf3);
+        const Entry list = entered(relative ? "RLENSD" : "RLENS2");
+        erase(relative);
+        online::SessionCommareaCopy area;
+        area.receive(list.area);
+        enter(area, {relative ? packedRecordNumber(4) : std::string(kKey)}, 1, relative);
+      }
+      ASSERT_EQ(condition(), "NOTFND");
+      EXPECT_EQ(trimRight(line(0)), "");
+      storeElsewhere(relative, record);  // put back
+      pressEnter();
+      EXPECT_EQ(message(), "NO RECORD SHOWN. NOTHING UPDATED");
+      pressEnter();
+      EXPECT_EQ(message(), "NO RECORD SHOWN. NOTHING UPDATED");
+      EXPECT_EQ(stored(relative), record);
+    }
+  }
+}
+
+// Two terminals on one record: the confirming ENTER of the first never writes over what
+// the second wrote after the first was shown its page.
+TEST_F(Update, AChangeMadeElsewhereSinceThePageWasShownIsNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    bool relative;
+    char form;
+    int otherLine, otherColumn;  // where the second terminal types
+  };
+  const Case cases[] = {
+      {"keyed, beside the change", false, ' ', 0, 30},
+      {"relative, beside the change", true, ' ', 0, 30},
+      {"keyed, a line never touched", false, ' ', 3, 0},
+      {"relative, hex form", true, 'X', 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string record = keyed(600);
+    use(t_);
+    enterEither(c.relative, record, c.form);
+    if (c.form == 'X')
+      typeDigits(11, '5', 'A');
+    else
+      typeOnLine(0, 10, "11111111");
+    pressEnter();
+    ASSERT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+
+    use(t2_);
+    enter(c.relative ? relativeArea() : keySequencedArea(),
+          {c.relative ? packedRecordNumber(4) : std::string(kKey)}, 1, c.relative);
+    typeOnLine(c.otherLine, c.otherColumn, "22222222");
+    pressEnter();
+    pressEnter();
+    ASSERT_EQ(message(), c.relative ? "CONGRATULATIONS! YOU DID IT!" : "RECORD UPDATED");
+    const std::string second = stored(c.relative);
+    ASSERT_NE(second, record);
+
+    use(t_);
+    pressEnter();
+    EXPECT_EQ(message(), "RECORD CHANGED ELSEWHERE SINCE IT WAS SHOWN. NOT UPDATED");
+    EXPECT_EQ(stored(c.relative), second);
+    const int shownLine = c.form == 'X' ? 3 * c.otherLine : c.otherLine;
+    EXPECT_EQ(line(shownLine), second.substr(static_cast<std::size_t>(64 * c.otherLine), 64)) << "shown as it now is";
+    // The record as it now is can be changed.
+    pressEnter();
+    EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+    pressEnter();
+    EXPECT_EQ(stored(c.relative), second);
+  }
 }
 
 // ---- the key of a key-sequenced record ---------------------------------------------------

@@ -36,7 +36,8 @@ ViewTest::ViewTest(std::initializer_list<std::string_view> standIns)
     : ts_([this] { return std::make_unique<files::TaskFiles>(*manager_); }),
       world_(ts_.workDirectory()),
       standIns_(ts_.server(), standIns),
-      t_(ts_.server(), "T001") {
+      t_(ts_.server(), "T001"),
+      t2_(ts_.server(), "T002") {
   world_.define({.name = std::string(kKeyFile), .keyPosition = 3, .keyLength = 6, .maxRecordLength = 2000});
   world_.define({.name = std::string(kRelativeFile), .type = files::FileType::RelativeRecord, .maxRecordLength = 2000});
   world_.define({.name = std::string(formats::kControlFileName), .keyLength = formats::kControlKeyLength,
@@ -92,7 +93,7 @@ void ViewTest::enter(const online::SessionCommareaCopy& area, const std::vector<
                      bool relative) {
   // A view's CLEAR drops the list's queue, so the queue is written after.
   clearScreen();
-  const std::string queue = "RLQ1" + t_.id();
+  const std::string queue = "RLQ1" + term().id();
   (void)ts_.server().tempStorage().deleteq(queue);
   for (const std::string& i : items) {
     int n = 0;
@@ -102,20 +103,20 @@ void ViewTest::enter(const online::SessionCommareaCopy& area, const std::vector<
   online::SessionCommareaCopy copy = area;
   copy.setNumber(SessionCommarea::kRecordItem, item);
   online::testing::prepareStart(relative ? "RLENSE" : "RLENS3", copy.bytes(), aid::kPf1);
-  t_.type(kStarterTransaction);
-  t_.press(aid::kEnter);
+  term().type(kStarterTransaction);
+  term().press(aid::kEnter);
 }
 
 // A conversation still pending (or a stand-in's text) goes with a CLEAR or two.
 void ViewTest::clearScreen() {
-  for (int i = 0; i < 3 && (i == 0 || !trimRight(t_.screenText()).empty()); ++i) t_.clear();
+  for (int i = 0; i < 3 && (i == 0 || !trimRight(term().screenText()).empty()); ++i) term().clear();
 }
 
 void ViewTest::enterList(const online::SessionCommareaCopy& area, bool relative) {
   online::testing::prepareStart(relative ? "RLENSD" : "RLENS2", area.bytes(), aid::kPf1);
   clearScreen();
-  t_.type(kStarterTransaction);
-  t_.press(aid::kEnter);
+  term().type(kStarterTransaction);
+  term().press(aid::kEnter);
 }
 
 void ViewTest::enterKeySequenced(std::string_view record, char listDisplayMode) {
@@ -135,27 +136,27 @@ void ViewTest::enterEither(bool relative, std::string_view record, char listDisp
     enterKeySequenced(record, listDisplayMode);
 }
 
-std::string ViewTest::line(int k) const { return t_.line(kFirstLineRow + k).substr(3, 64); }
-std::string ViewTest::label(int k) const { return t_.line(kFirstLineRow + k).substr(68, 5); }
-std::string ViewTest::message() const { return trimRight(t_.line(kMessageRow).substr(1)); }
-std::string ViewTest::condition() const { return trimRight(t_.line(kConditionRow).substr(1)); }
-std::string ViewTest::command() const { return trimRight(t_.line(kCommandRow).substr(13, 64)); }
+std::string ViewTest::line(int k) const { return term().line(kFirstLineRow + k).substr(3, 64); }
+std::string ViewTest::label(int k) const { return term().line(kFirstLineRow + k).substr(68, 5); }
+std::string ViewTest::message() const { return trimRight(term().line(kMessageRow).substr(1)); }
+std::string ViewTest::condition() const { return trimRight(term().line(kConditionRow).substr(1)); }
+std::string ViewTest::command() const { return trimRight(term().line(kCommandRow).substr(13, 64)); }
 std::string ViewTest::header(int row, int column, int length) const {
-  return t_.line(row).substr(static_cast<std::size_t>(column), static_cast<std::size_t>(length));
+  return term().line(row).substr(static_cast<std::size_t>(column), static_cast<std::size_t>(length));
 }
-char ViewTest::lineAttribute(int k) const { return t_.attributeAt(kFirstLineRow + k, 3); }
-bool ViewTest::commandBright() const { return t_.attributeAt(kCommandRow, 13) == 'I'; }
+char ViewTest::lineAttribute(int k) const { return term().attributeAt(kFirstLineRow + k, 3); }
+bool ViewTest::commandBright() const { return term().attributeAt(kCommandRow, 13) == 'I'; }
 
 void ViewTest::typeOnLine(int k, int column, std::string_view text) {
-  ASSERT_TRUE(t_.typeAt(kFirstLineRow + k, 3 + column, text)) << "line " << k << " column " << column;
+  ASSERT_TRUE(term().typeAt(kFirstLineRow + k, 3 + column, text)) << "line " << k << " column " << column;
 }
 
 void ViewTest::commandKey(std::string_view text, std::uint8_t key) {
-  t_.typeAt(kCommandRow, 13, text);
-  t_.press(key, kCommandRow, 13);
+  term().typeAt(kCommandRow, 13, text);
+  term().press(key, kCommandRow, 13);
 }
 
-void ViewTest::pressOnLine(std::uint8_t key, int k, int column) { t_.press(key, kFirstLineRow + k, 3 + column); }
+void ViewTest::pressOnLine(std::uint8_t key, int k, int column) { term().press(key, kFirstLineRow + k, 3 + column); }
 
 std::optional<std::string> ViewTest::storedKeySequenced(std::string_view key) const {
   files::DataSet ds(world_.hostPath(kKeyFile), false);
@@ -173,7 +174,7 @@ void ViewTest::eraseKeySequenced(std::string_view key) {
 }
 
 int ViewTest::queueItems(std::string_view prefix) {
-  return ts_.server().tempStorage().itemCount(std::string(prefix) + t_.id());
+  return ts_.server().tempStorage().itemCount(std::string(prefix) + term().id());
 }
 
 Entry ViewTest::entered(std::string_view program) {

@@ -108,6 +108,14 @@ class ViewTest : public ::testing::Test {
   files::testing::FileWorld world_;
   online::testing::StandIns standIns_;
   server::testing::ScriptedTerminal t_;
+  // A second terminal, for what two users do to one record.
+  server::testing::ScriptedTerminal t2_;
+  // The terminal the helpers above work on: t_ unless a test says otherwise.
+  void use(server::testing::ScriptedTerminal& t) { active_ = &t; }
+  server::testing::ScriptedTerminal& term() const { return *active_; }
+
+ private:
+  server::testing::ScriptedTerminal* active_ = &t_;
 };
 
 // Named apart from the maps' `field` namespaces.

@@ -110,13 +110,15 @@ class RelativeSelection final : public selection::SelectionScreen {
   }
 
   // A browse by record number from record 1: only a relative-record file allows it. An
-  // empty file answers NOTFND or ENDFILE and can still be listed.
+  // empty file answers NOTFND or ENDFILE and can still be listed. The browse is ended on
+  // each answer that passes, so that the list's own browse in this task starts afresh.
   cics::Resp browseTest(Conversation& c, std::string_view file) override {
     const char first[4] = {0, 0, 0, static_cast<char>(kFirstRecord)};
     const cics::Resp resp =
         c.cics.startbr({.file = file, .ridfld = first, .match = cics::KeyMatch::Gteq, .rrn = true});
-    if (resp == cics::Resp::Normal) (void)c.cics.endbr(file);
-    return resp == cics::Resp::NotFnd || resp == cics::Resp::EndFile ? cics::Resp::Normal : resp;
+    const bool passes = resp == cics::Resp::Normal || resp == cics::Resp::NotFnd || resp == cics::Resp::EndFile;
+    if (passes) (void)c.cics.endbr(file);
+    return passes ? cics::Resp::Normal : resp;
   }
 
   void endOfFileTableStep(Conversation& c) override {

@@ -87,8 +87,9 @@ class Task final : public Api {
   // Runs a program and whatever it XCTLs to, at one LINK level.
   void runLevel(ProgramEntry entry, std::string program, Bytes commarea, int depth);
 
-  // The map a SEND MAP or RECEIVE MAP names; nullptr when it or its mapset is not defined.
-  const bms::MapDef* findMap(std::string_view mapset, std::string_view map);
+  // The map a SEND MAP or RECEIVE MAP names; the task abends when it or its mapset is not
+  // installed.
+  const bms::MapDef& findMap(std::string_view mapset, std::string_view map);
   // A SEND's rendering to the terminal, or the condition that stopped it.
   Resp send(const bms::Rendering& rendering);
 

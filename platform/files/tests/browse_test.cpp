@@ -97,10 +97,9 @@ TEST_F(BrowseTest, StartPositions) {
       {.what = "rrn gteq", .file = "RELF", .key = rrnKey(3), .first = "NORMAL:5:five"},
       {.what = "rrn equal, missing", .file = "RELF", .key = rrnKey(3), .match = KeyMatch::Equal,
        .resp = Resp::NotFnd},
-      // Past the last relative record the browse is open at the end.
-      {.what = "rrn past the end", .file = "RELF", .key = rrnKey(6), .resp = Resp::EndFile, .first = "ENDFILE"},
-      {.what = "empty relative file", .file = "EMPTYR", .key = rrnKey(1), .resp = Resp::EndFile,
-       .first = "ENDFILE"},
+      // Past the last relative record: ENDFILE, and no browse is left open.
+      {.what = "rrn past the end", .file = "RELF", .key = rrnKey(6), .resp = Resp::EndFile},
+      {.what = "empty relative file", .file = "EMPTYR", .key = rrnKey(1), .resp = Resp::EndFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -123,6 +123,11 @@ TEST_F(FileTableTest, DataSetPathsMatchWithoutRegardToCase) {
   world->putEntry(encodeEntry({.name = "NODRIVE", .dataSetName = "Q:\\RL\\NONE.VSM", .keyLength = 4,
                                .maxRecordLength = 20}));
   start();
+  // What the server reports at start: a data set that is not there (one whose path maps
+  // nowhere is reported as it is installed).
+  std::vector<std::string> missing;
+  for (const FileDefinition& d : manager->filesWithoutDataSet()) missing.push_back(d.name + " " + d.dataSetName);
+  EXPECT_EQ(missing, std::vector<std::string>{"MISSING C:\\RL\\NONE.VSM"});
   auto task = manager->beginUnitOfWork();
   std::string into(20, ' '), key = "KEY1";
   int length = 20;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -24,7 +25,7 @@ class CommandFile : public ::testing::Test {
   std::string run(const std::string& content) {
     std::ofstream(dir_ / "TEST.CMD", std::ios::binary) << content;
     std::ostringstream out;
-    os::CommandFileRunner(options_, out).run("test");
+    returnCode_ = os::CommandFileRunner(options_, out).run("test");
     std::string shown = out.str();
     std::erase(shown, '\r');
     return shown;
@@ -32,6 +33,7 @@ class CommandFile : public ::testing::Test {
 
   fs::path dir_;
   os::CommandFileOptions options_;
+  int returnCode_ = -1;
 };
 
 TEST_F(CommandFile, LabelsConditionsAndRedirectionAreCarriedOutHere) {
@@ -56,5 +58,67 @@ TEST_F(CommandFile, AProgramThatRewritesTheRunningFileChangesWhatRunsNext) {
   std::ofstream(dir_ / "SHORT.TXT", std::ios::binary) << "ECHO replaced\r\n";
   EXPECT_EQ(run("CALL cp SHORT.TXT TEST.CMD\r\nECHO not reached\r\n"), "");
 }
+
+struct PatternCase {
+  std::string pattern;
+  std::vector<std::string> copied;  // of A.DLL, AB, ABC.TXT, RLNSLAY, RLNSLAY.EXE, X.SLAY
+};
+
+void PrintTo(const PatternCase& c, std::ostream* out) { *out << c.pattern; }
+
+class CopyPattern : public CommandFile, public ::testing::WithParamInterface<PatternCase> {};
+
+// As the old processor matched: a name without an extension matches NAME.* (and NAME.).
+TEST_P(CopyPattern, MatchesNamesAsTheOldProcessorDid) {
+  const PatternCase& c = GetParam();
+  fs::create_directories(dir_ / "c" / "FROM");
+  for (const char* name : {"A.DLL", "AB", "ABC.TXT", "RLNSLAY", "RLNSLAY.EXE", "X.SLAY"})
+    std::ofstream(dir_ / "c" / "FROM" / name) << name;
+  fs::create_directories(dir_ / "c" / "TO");
+  EXPECT_EQ(run("COPY C:\\FROM\\" + c.pattern + " C:\\TO\\*.*\r\n"),
+            "        " + std::to_string(c.copied.size()) + " file(s) copied.\n");
+  std::vector<std::string> there;
+  for (const auto& entry : fs::directory_iterator(dir_ / "c" / "TO")) there.push_back(entry.path().filename().string());
+  std::sort(there.begin(), there.end());
+  EXPECT_EQ(there, c.copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyPattern,
+    ::testing::Values(PatternCase{"*SLAY.*", {"RLNSLAY", "RLNSLAY.EXE"}},
+                      PatternCase{"*.*", {"A.DLL", "AB", "ABC.TXT", "RLNSLAY", "RLNSLAY.EXE", "X.SLAY"}},
+                      PatternCase{"A*.*", {"A.DLL", "AB", "ABC.TXT"}},
+                      PatternCase{"*.", {"AB", "RLNSLAY"}},
+                      PatternCase{"a?", {"AB"}},
+                      PatternCase{"*.DLL", {"A.DLL"}}),
+    [](const auto& test) { return "Case" + std::to_string(test.index); });
+
+struct ReturnCodeCase {
+  std::string name;
+  std::string commands;  // of TEST.CMD; NESTED.CMD echoes only, RUNS.CMD runs true
+  int returnCode;
+};
+
+void PrintTo(const ReturnCodeCase& c, std::ostream* out) { *out << c.name; }
+
+class ReturnCode : public CommandFile, public ::testing::WithParamInterface<ReturnCodeCase> {};
+
+// The code of the last program run, however deep; a command file that runs none leaves it.
+TEST_P(ReturnCode, IsThatOfTheLastProgramRun) {
+  std::ofstream(dir_ / "NESTED.CMD", std::ios::binary) << "@ECHO OFF\r\nECHO nested\r\nCALL NOSUCH\r\n";
+  std::ofstream(dir_ / "RUNS.CMD", std::ios::binary) << "@ECHO OFF\r\nCALL true\r\n";
+  std::ofstream(dir_ / "FAILS.CMD", std::ios::binary) << "@ECHO OFF\r\nCALL false\r\nCALL NESTED\r\n";
+  run(GetParam().commands);
+  EXPECT_EQ(returnCode_, GetParam().returnCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReturnCode,
+    ::testing::Values(ReturnCodeCase{"NothingRun", "ECHO x\r\nCALL NESTED\r\n", 0},
+                      ReturnCodeCase{"FailureThenEchoesOnly", "CALL false\r\nCALL NESTED\r\nCALL NESTED\r\n", 1},
+                      ReturnCodeCase{"FailureThenAProgram", "CALL false\r\nCALL RUNS\r\nCALL NESTED\r\n", 0},
+                      ReturnCodeCase{"FailureInANestedFile", "CALL true\r\nCALL FAILS\r\nECHO done\r\n", 1},
+                      ReturnCodeCase{"ProgramNotThere", "CALL false\r\nCALL NOSUCH\r\n", 1}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 class TerminalScenario : public ::testing::Test {
  protected:
   TerminalScenario() : ts_(countingFiles(counts_)) {
-    for (const char* transid : {"TEIB", "TCNV", "TXCT", "TMIS", "TLNK", "TABN", "TSTR", "TMAP"})
+    for (const char* transid : {"TEIB", "TCNV", "TXCT", "TMIS", "TLNK", "TABN", "TSTR", "TMAP", "TNMS", "TNMP"})
       server().defineTransaction(transid, "TSTPGMA");
     server().defineTransaction("TPRT", "TSTPGMB");
   }
@@ -137,6 +137,24 @@ TEST_F(TerminalScenario, SendMapAndReceiveMapKeepTheFieldRules) {
   EXPECT_EQ(trimRight(t.line(5)), " RESP=0 NAME=alice   /5 COUNT=~~~~~/0");
   EXPECT_EQ(trimRight(t.line(2)), "          alice");
   EXPECT_EQ(t.attributeAt(2, 12), 'I');
+}
+
+// A screen that cannot go out for want of its map never leaves the terminal locked: the
+// task abends, the terminal shows why with its keyboard free, and the next key starts anew.
+TEST_F(TerminalScenario, SendMapOfAMapNotInstalledAbendsAndFreesTheKeyboard) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"TNMS", "TRANSACTION TNMS ABENDED WITH CODE RMAP: MAPSET NOT INSTALLED NOMAPS"},
+      {"TNMP", "TRANSACTION TNMP ABENDED WITH CODE RMAP: MAP NOT IN MAPSET TSTMAPS: NOMAP"}};
+  ScriptedTerminal t(server(), "T001");
+  for (const auto& [transid, shown] : cases) {
+    startTransaction(t, transid);
+    EXPECT_EQ(trimRight(t.line(0)), shown);
+    ASSERT_FALSE(t.writes().empty());
+    EXPECT_TRUE(t.writes().back().freekb);
+    startTransaction(t, "TEIB");
+    EXPECT_EQ(t.line(0).substr(0, 7), "CALEN=0") << "the next key starts a task of its own";
+  }
+  EXPECT_EQ(counts_->backouts, 2);
 }
 
 TEST_F(TerminalScenario, UnknownTransactionIsReportedWithoutATask) {

@@ -1,5 +1,6 @@
 #include "directories.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -10,11 +11,16 @@ namespace rlch5 {
 namespace {
 
 constexpr std::size_t kProbeNameWidth = 65;
-constexpr std::size_t kConfigLineWidth = 300;
 constexpr std::size_t kEntries = 30;
 constexpr std::size_t kEntryWidth = 30;
 
 char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
 
 std::string probeName(std::string_view directory) {
   return std::string(install::firstWord(directory)) + "\\" + std::string(install::kProbeName);
@@ -22,25 +28,33 @@ std::string probeName(std::string_view directory) {
 
 }  // namespace
 
-std::optional<std::string> validateDirectory(std::string_view answer, int attempt, std::ostream& out) {
+std::optional<std::string> validateDirectory(std::string_view answer, int attempt, std::size_t longest,
+                                             std::ostream& out) {
+  // Left-justified before it is fitted to the field, so that leading blanks cut nothing.
   const std::size_t start = answer.find_first_not_of(' ');
   std::string checked(start == std::string_view::npos ? std::string_view{} : answer.substr(start));
   for (char& c : checked) {
     if (c == ' ') break;
     c = upperLetter(c);
   }
+  // A directory cut to fit the probe name or the command files would be another one.
+  longest = std::min({longest, install::kLineWidth, kProbeNameWidth - install::kProbeName.size() - 1});
+  if (install::firstWord(checked).size() > longest) {
+    out << kPathTooLong << longest << kCharacters << std::endl;
+    if (attempt != kAttempts) out << kTryAgain << std::endl;
+    return std::nullopt;
+  }
   checked = install::fitted(checked);
-  std::string probe = std::string(install::firstWord(checked).substr(0, kProbeNameWidth)) + "\\" +
-                      std::string(install::kProbeName);
-  probe.resize(std::min(probe.size(), kProbeNameWidth));
-  if (install::createFile(probe)) return checked;
+  if (install::createFile(probeName(checked))) return checked;
   if (attempt != kAttempts) out << kTryAgain << std::endl;
   return std::nullopt;
 }
 
-std::optional<std::string> programDirectoryFromConfig(const std::vector<std::string>& configLines) {
+std::optional<std::string> programDirectoryFromConfig(const std::vector<std::string>& configLines,
+                                                      std::ostream& out) {
   for (const std::string& original : configLines) {
-    std::string line = install::fitted(original, kConfigLineWidth);
+    // The whole line: an entry cut at the end of a line buffer would be another directory.
+    std::string line = original;
     for (char& c : line) c = upperLetter(c);
     if (line.find("REM") != std::string::npos) continue;
     const std::size_t found = line.find("LIBPATH");
@@ -51,18 +65,19 @@ std::optional<std::string> programDirectoryFromConfig(const std::vector<std::str
     std::string_view rest = std::string_view(line).substr(std::min(line.size(), found + 8));
     while (entries.size() < kEntries) {
       const std::size_t semicolon = rest.find(';');
-      entries.emplace_back(rest.substr(0, std::min(semicolon, kEntryWidth)));
+      entries.emplace_back(trimmed(rest.substr(0, semicolon)));
       if (semicolon == std::string_view::npos) break;
       rest.remove_prefix(semicolon + 1);
     }
-    std::size_t last = entries.size();
-    while (last > 0 && install::blank(entries[last - 1])) --last;
-    for (std::size_t i = last; i-- > 0;) {
+    for (std::size_t i = entries.size(); i-- > 0;) {
       std::string entry = entries[i];
-      if (install::firstWord(entry) == "." && install::blank(entry.substr(1))) continue;
-      // A trailing backslash, the last character the entry shows, is dropped.
-      if (const std::size_t end = entry.find_last_not_of(' '); end != std::string::npos && entry[end] == '\\')
-        entry.erase(end, 1);
+      // A blank entry names no directory; "." is the current one, never a LIBPATH home.
+      if (entry.empty() || entry == ".") continue;
+      if (entry.size() > kEntryWidth || entry.find_first_of(" \t") != std::string::npos) {
+        out << kEntryPassedOver << entry << std::endl;
+        continue;
+      }
+      if (entry.back() == '\\') entry.pop_back();
       if (install::createFile(probeName(entry))) return install::fitted(entry);
     }
     return std::nullopt;
@@ -77,12 +92,11 @@ std::optional<std::string> askDirectory(const Prompt& prompt, std::istream& in, 
     std::string answer;
     if (!std::getline(in, answer)) answer.clear();
     if (!answer.empty() && answer.back() == '\r') answer.pop_back();
-    answer = install::fitted(answer);
     if (install::blank(answer)) {
       if (attempt < kAttempts || prompt.blankAnswerOnLastAttempt) out << prompt.blankAnswer << std::endl;
       continue;
     }
-    if (auto directory = validateDirectory(answer, attempt, out)) return directory;
+    if (auto directory = validateDirectory(answer, attempt, prompt.longest, out)) return directory;
   }
   out << kStartAgain << std::endl;
   return std::nullopt;

@@ -1,7 +1,8 @@
 // RLCH5: the installer's directory dialog. Finds the program directory (a LIBPATH directory
 // of C:\CONFIG.SYS, or one the user types), asks for the DLL and work-data directories, and
-// writes the installation command files. Every outcome is carried by the command files; the
-// return code is always 0.
+// writes the installation command files. The outcome is carried by the command files, and
+// by the return code: 0 when the installation command file was written, else
+// kNotWrittenReturnCode, so that a script does not go on to install.
 #include <iostream>
 #include <string>
 
@@ -16,6 +17,8 @@ namespace {
 using namespace rlch5;
 namespace in = install;
 
+constexpr int kNotWrittenReturnCode = 1;
+
 void terminated(std::string_view text) { std::cout << text << kContact << std::endl; }
 
 // Once the dialog has run, RLCMD2.CMD cannot start it again until RLCMD1 runs anew.
@@ -24,54 +27,54 @@ void endOfRun() {
   in::emptyFile(std::string(in::kMarkerFile));
 }
 
-void writeFiles(const Directories& d) {
+bool writeFiles(const Directories& d) {
   const std::vector<std::string> commands = installCommands(d);
   if (!in::writeLines(std::string(in::kInstallCommands), commands)) {
     terminated(kTerminatedRc3);
     in::writeUnableToContinue(std::string(in::kStartCommands));
     in::emptyFile(std::string(in::kMarkerFile));
     in::writeUnableToContinue(std::string(in::kInstallCommands));
-    return;
+    return false;
   }
   std::cout << std::string(13, ' ') << '\n' << kPleaseWait << std::endl;
   in::writeLines(std::string(in::kDllPathFile), {d.dll});
   in::writeLines(std::string(in::kWorkPathFile), {d.work});
   in::writeLines(std::string(in::kNoticeCommands), noticeCommands(d));
   endOfRun();
+  return true;
 }
 
-void chooseDirectories() {
+// Gives up, when no usable directory was given in three attempts.
+bool givenUp() {
+  in::writeUnableToContinue(std::string(in::kInstallCommands));
+  endOfRun();
+  return false;
+}
+
+// True when the installation command file was written.
+bool chooseDirectories() {
   Directories d;
   if (const auto config = in::hostPath("C:\\CONFIG.SYS"))
     if (auto file = os::LineFile::openInput(*config))
-      if (auto found = programDirectoryFromConfig(file->readAll())) {
+      if (auto found = programDirectoryFromConfig(file->readAll(), std::cout)) {
         d.program = *found;
         d.programFromConfig = true;
       }
   const std::string fourSpaces(4, ' ');
   const std::string thirteenSpaces(13, ' ');
   if (!d.programFromConfig) {
-    auto typed = askDirectory({{fourSpaces, kProgramPrompt, fourSpaces}, kProgramPrompt, false}, std::cin, std::cout);
-    if (!typed) {
-      in::writeUnableToContinue(std::string(in::kInstallCommands));
-      return endOfRun();
-    }
+    auto typed = askDirectory({{fourSpaces, kProgramPrompt, fourSpaces}, kProgramPrompt, false, longestDirectory(Directory::Program)}, std::cin, std::cout);
+    if (!typed) return givenUp();
     d.program = *typed;
   }
-  auto dll = askDirectory({{thirteenSpaces, kDllSample, kDllNotice, thirteenSpaces}, kDllPrompt, false}, std::cin,
+  auto dll = askDirectory({{thirteenSpaces, kDllSample, kDllNotice, thirteenSpaces}, kDllPrompt, false, longestDirectory(Directory::Dll)}, std::cin,
                           std::cout);
-  if (!dll) {
-    in::writeUnableToContinue(std::string(in::kInstallCommands));
-    return endOfRun();
-  }
+  if (!dll) return givenUp();
   d.dll = *dll;
-  auto work = askDirectory({{thirteenSpaces, kWorkSample, thirteenSpaces}, kWorkPrompt, true}, std::cin, std::cout);
-  if (!work) {
-    in::writeUnableToContinue(std::string(in::kInstallCommands));
-    return endOfRun();
-  }
+  auto work = askDirectory({{thirteenSpaces, kWorkSample, thirteenSpaces}, kWorkPrompt, true, longestDirectory(Directory::Work)}, std::cin, std::cout);
+  if (!work) return givenUp();
   d.work = *work;
-  writeFiles(d);
+  return writeFiles(d);
 }
 
 }  // namespace
@@ -83,15 +86,14 @@ int main() {
     in::writeUnableToContinue(std::string(in::kStartCommands));
     in::emptyFile(std::string(in::kMarkerFile));
     in::writeUnableToContinue(std::string(in::kInstallCommands));
-    return 0;
+    return kNotWrittenReturnCode;
   }
   if (!marker->readLine()) {
     terminated(kTerminatedRc2);
     in::writeUnableToContinue(std::string(in::kInstallCommands));
     endOfRun();
-    return 0;
+    return kNotWrittenReturnCode;
   }
   marker.reset();
-  chooseDirectories();
-  return 0;
+  return chooseDirectories() ? 0 : kNotWrittenReturnCode;
 }

@@ -14,6 +14,10 @@ inline constexpr std::string_view kTerminatedRc3 = "     *  Installation termina
 inline constexpr std::string_view kTryAgain = "     *  Path not valid. Try again.";
 inline constexpr std::string_view kStartAgain = "     *  Path not valid. You can start from the beginning";
 inline constexpr std::string_view kPleaseWait = "     *  Please wait.";
+// A directory the installation could not use whole: "Path longer than 41 characters."
+inline constexpr std::string_view kPathTooLong = "     *  Path longer than ";
+inline constexpr std::string_view kCharacters = " characters.";
+inline constexpr std::string_view kEntryPassedOver = "     *  LIBPATH entry passed over: ";
 
 inline constexpr std::string_view kProgramPrompt = "Enter subdirectory specified in LIBPATH of your CONFIG.SYS";
 inline constexpr std::string_view kDllSample = "Enter path for DLL's. Sample C:\\CICS120\\OS2DSD";

@@ -2,6 +2,12 @@
 // writes that record in the server table it names, through RLFAADRV; the control file's
 // definition first gets the data-set path in the chosen work-data directory. Every request
 // is logged in RLLOGFL.CBL; the run is one unit of work that the closing call commits.
+//
+// A record that cannot be loaded as it is, or that the driver refuses, is named with its
+// reason; the run then goes on to report the rest, but never commits: it ends without the
+// closing call, the server backs its unit of work out, and the tables stay as they were.
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -22,9 +28,18 @@ using L = install::ResourceLoadRecord;
 using E = files::FileTableEntry;
 
 constexpr std::string_view kDriver = "RLFAADRV";
-constexpr std::string_view kDataSetName = "\\RLFILE.VSM";
 constexpr std::size_t kLoggedKeyWidth = 22;
 constexpr std::size_t kPathBufferWidth = 80;
+
+constexpr std::string_view kNotLoaded = " NOT LOADED: ";
+constexpr std::string_view kNoWorkDirectory = "NO WORK-DATA DIRECTORY IN RLVSM.CBL";
+constexpr std::string_view kPathTooLong = "DATA SET PATH TOO LONG: ";
+constexpr std::string_view kNoDataSet = " DOES NOT EXIST";
+constexpr std::string_view kRefused = "WRITE STATUS=";
+constexpr std::string_view kNothingLoaded = "NOTHING LOADED: THE TABLES ARE LEFT AS THEY WERE";
+// The process return code of a run that could not load all it was given, and so loaded
+// nothing.
+constexpr int kNotLoadedReturnCode = 1;
 
 // The file-table key of the control file's definition, as the load file holds it.
 std::string controlFileKey() {
@@ -41,21 +56,29 @@ std::string statusText(std::string_view code) {
   return std::string(code);
 }
 
-// The control file's data set in the work-data directory of RLVSM.CBL; nullopt when that
-// file is missing or blank. A path longer than the file table's data-set name would be
-// stored cut, and the server would look for another data set: such a path is refused.
-std::optional<std::string> controlDataSetPath() {
+std::string withoutTrailingBlanks(std::string_view text) {
+  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
+// The control file's data set in the work-data directory of RLVSM.CBL, or why there is
+// none to define it on. A path longer than the file table's data-set name would be stored
+// cut, and a data set that is not there (a medium without RLFILE.VSM) would be defined
+// all the same: both are refused.
+struct DataSetPath {
+  std::string path;
+  std::string refusal;  // empty when the path can be loaded
+};
+DataSetPath controlDataSetPath() {
   auto file = os::LineFile::openInput(std::string(install::kWorkPathFile));
-  if (!file) return std::nullopt;
-  const std::optional<std::string> line = file->readLine();
-  if (!line || install::blank(*line)) return std::nullopt;
+  const std::optional<std::string> line = file ? file->readLine() : std::nullopt;
+  if (!line || install::blank(*line)) return {{}, std::string(kNoWorkDirectory)};
   std::string path = std::string(install::firstWord(std::string_view(*line).substr(0, std::min(line->size(), kPathBufferWidth)))) +
-                     std::string(kDataSetName);
-  if (path.size() > static_cast<std::size_t>(E::kDataSetName.width)) {
-    std::cout << "DATA SET PATH TOO LONG: " << path << std::endl;
-    return std::nullopt;
-  }
-  return path;
+                     "\\" + std::string(install::kControlDataSet);
+  if (path.size() > static_cast<std::size_t>(E::kDataSetName.width)) return {{}, std::string(kPathTooLong) + path};
+  std::error_code ec;
+  const auto host = install::hostPath(path);
+  if (!host || !std::filesystem::is_regular_file(*host, ec)) return {{}, "DATA SET " + path + std::string(kNoDataSet)};
+  return {path, {}};
 }
 
 class LoadRun {
@@ -68,12 +91,15 @@ class LoadRun {
     record.resize(L::kLength, ' ');
     const bytes::Area loaded(record);
     const std::string key(loaded.text(L::kRecordKey));
-    if (key == controlFileKey()) {
-      const auto path = controlDataSetPath();
-      if (!path) return true;
-      bytes::Area(loaded.raw(L::kRecordData)).setText(E::kDataSetName, *path);
-    }
     const std::string target(loaded.text(L::kTargetFile));
+    if (key == controlFileKey()) {
+      const DataSetPath path = controlDataSetPath();
+      if (!path.refusal.empty()) {
+        notLoaded(target, key, path.refusal);
+        return true;
+      }
+      bytes::Area(loaded.raw(L::kRecordData)).setText(E::kDataSetName, path.path);
+    }
     const int recordLength = static_cast<int>(loaded.number(L::kRecordLength).value_or(0));
     const int keyLength = static_cast<int>(loaded.number(L::kKeyLength).value_or(0));
 
@@ -101,11 +127,17 @@ class LoadRun {
                             install::fitted(statusText(code), 15))
          << "\r\n";
     if (code == "00") std::cout << "Successful  write " << target << " " << key << std::endl;
+    else notLoaded(target, key, std::string(kRefused) + statusText(code));
     return true;
   }
 
-  // The closing call commits the run; its answer is not looked at.
+  // The closing call commits the run; its answer is not looked at. A run with a record not
+  // loaded ends without it, and the server backs the run out.
   int close() {
+    if (incomplete_) {
+      std::cout << kNothingLoaded << std::endl;
+      return kNotLoadedReturnCode;
+    }
     last_ = caller_.close();
     if (last_.failed()) showFailure();
     return last_.processReturnCode();
@@ -118,6 +150,10 @@ class LoadRun {
     if (!last_.failed()) return true;
     showFailure();
     return false;
+  }
+  void notLoaded(std::string_view target, std::string_view key, std::string_view why) {
+    incomplete_ = true;
+    std::cout << withoutTrailingBlanks(target) << " " << withoutTrailingBlanks(key) << kNotLoaded << why << std::endl;
   }
   void showFailure() const {
     if (!last_.loadError.empty()) {
@@ -133,6 +169,7 @@ class LoadRun {
   rleci::ExternalCaller caller_;
   std::ostream& log_;
   rleci::CallResult last_;
+  bool incomplete_ = false;
 };
 
 }  // namespace
@@ -141,12 +178,12 @@ int main() {
   auto loadFile = os::LineFile::openInput(std::string(install::kLoadFile));
   if (!loadFile) {
     std::cout << "OPEN IN-STATUS=35;" << std::endl;
-    return 0;
+    return kNotLoadedReturnCode;
   }
   std::ofstream log(std::string(install::kLoadLog), std::ios::binary | std::ios::trunc);
   if (!log) {
     std::cout << "OPEN OUT-STATUS=30;" << std::endl;
-    return 0;
+    return kNotLoadedReturnCode;
   }
   const auto credentials = install::callCredentials(std::cout);
   if (!credentials) return 1;

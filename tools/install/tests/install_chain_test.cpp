@@ -87,10 +87,9 @@ TEST_F(ServerSteps, TheLoadDeletesAndWritesEachRecordAndCommitsTheRunAtItsClose)
   const std::string controlKey = files::entryKey("RLFILE", "RECLENS");
   const std::string customersKey = files::entryKey("CUSTK", "RECLENS");
   setup_.write("RLVSM.CBL", install::fitted("C:\\RL\\WORK  typed notes") + "\r\n");
+  files::DataSet::create(setup_.onC("rl/work/RLFILE.VSM"));
   setup_.write("RLRDOFL.CBL",
-               loadFile({definitionRecord(control::controlFileDefinition()), definitionRecord(kCustomers),
-                         // A record whose key is not the one it is loaded under.
-                         loadRecord("CUSTK", "999999", "000001AGAIN", 6)}));
+               loadFile({definitionRecord(control::controlFileDefinition()), definitionRecord(kCustomers)}));
   auto run = setup_.run("RLCH7", {}, server_.toolEnvironment());
   const std::string padded = std::string(50 - 21, ' ');
   EXPECT_EQ(run.output, (Lines{"Successful  write FAACTFTB " + controlKey + padded,
@@ -100,46 +99,76 @@ TEST_F(ServerSteps, TheLoadDeletesAndWritesEachRecordAndCommitsTheRunAtItsClose)
             (Lines{"DELETE " + controlKey + padded + " RETCODE=13",
                    "WRITE FAACTFTB " + controlKey + "  STATUS=NORMAL",
                    "DELETE " + customersKey + padded + " RETCODE=00",
-                   "WRITE FAACTFTB " + customersKey + "  STATUS=NORMAL",
-                   "DELETE 999999" + std::string(44, ' ') + " RETCODE=13",
-                   "WRITE CUSTK    999999                 STATUS=16"}));
+                   "WRITE FAACTFTB " + customersKey + "  STATUS=NORMAL"}));
+  server_.stop();
   const auto control = tableEntry("RLFILE");
   ASSERT_TRUE(control);
   EXPECT_EQ(files::decodeEntry(*control)->dataSetName, "C:\\RL\\WORK\\RLFILE.VSM");
   EXPECT_EQ(files::decodeEntry(*tableEntry("CUSTK"))->dataSetName, "C:\\DATA\\CUSTK.VSM");
 }
 
-struct PathCase {
+TEST_F(ServerSteps, AWorkDirectoryLineStartingWithASpaceGivesTheDataSetInTheRoot) {
+  setup_.write("RLVSM.CBL", " C:\\WORK\r\n");
+  files::DataSet::create(setup_.onC("RLFILE.VSM"));
+  setup_.write("RLRDOFL.CBL", loadFile({definitionRecord(control::controlFileDefinition())}));
+  EXPECT_EQ(setup_.run("RLCH7", {}, server_.toolEnvironment()).returnCode, 0);
+  server_.stop();
+  ASSERT_TRUE(tableEntry("RLFILE"));
+  EXPECT_EQ(files::decodeEntry(*tableEntry("RLFILE"))->dataSetName, "\\RLFILE.VSM");
+}
+
+const std::string kControlNotLoaded = "FAACTFTB FRLFILE      RECLENS NOT LOADED: ";
+const std::string kNothingLoaded = "NOTHING LOADED: THE TABLES ARE LEFT AS THEY WERE";
+
+struct FailureCase {
   std::string name;
-  std::string workLine;            // RLVSM.CBL's first line; "-" for no file
-  std::optional<std::string> path;  // the control file's data-set path, nullopt: not loaded
+  std::string workLine;  // RLVSM.CBL's first line; "-" for no file
+  std::string dataSet;   // made on drive C: before the run; empty for none
+  bool refusedRecord;    // a record the driver refuses follows the control file's definition
   Lines output;
 };
 
-class ControlFilePath : public ServerSteps, public ::testing::WithParamInterface<PathCase> {};
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_P(ControlFilePath, ComesFromTheWorkDirectoryOrTheDefinitionIsSkipped) {
-  const PathCase& c = GetParam();
+class LoadFailure : public ServerSteps, public ::testing::WithParamInterface<FailureCase> {};
+
+// A definition that cannot be loaded as it is, or that the driver refuses, is named with
+// its reason; the run ends with a code other than 0 and leaves the tables as they were.
+TEST_P(LoadFailure, IsNamedAndLeavesTheTablesAsTheyWere) {
+  const FailureCase& c = GetParam();
   if (c.workLine != "-") setup_.write("RLVSM.CBL", c.workLine + "\r\n");
-  setup_.write("RLRDOFL.CBL", loadFile({definitionRecord(control::controlFileDefinition())}));
+  if (!c.dataSet.empty()) files::DataSet::create(setup_.onC(c.dataSet));
+  Lines records{definitionRecord(control::controlFileDefinition())};
+  // A record whose key is not the one it is loaded under.
+  if (c.refusedRecord) records.push_back(loadRecord("CUSTK", "999999", "000001AGAIN", 6));
+  setup_.write("RLRDOFL.CBL", loadFile(records));
+  const auto customersBefore = tableEntry("CUSTK");
   auto run = setup_.run("RLCH7", {}, server_.toolEnvironment());
-  const auto entry = tableEntry("RLFILE");
-  ASSERT_EQ(entry.has_value(), c.path.has_value());
-  if (entry) EXPECT_EQ(files::decodeEntry(*entry)->dataSetName, *c.path);
-  else {
-    EXPECT_EQ(run.output, c.output);
-    EXPECT_EQ(setup_.lines("RLLOGFL.CBL"), Lines{});
-  }
+  EXPECT_EQ(run.output, c.output);
+  EXPECT_EQ(run.returnCode, 1);
+  server_.stop();
+  EXPECT_FALSE(tableEntry("RLFILE"));
+  EXPECT_EQ(tableEntry("CUSTK"), customersBefore);
+  EXPECT_EQ(files::DataSet(server_.workDirectory() / "data" / "CUSTK.VSM").get("999999"), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ControlFilePath,
-    ::testing::Values(PathCase{"LeadingSpace", " C:\\WORK", "\\RLFILE.VSM", {}},
-                      PathCase{"NoFile", "-", std::nullopt, {}},
-                      PathCase{"Blank", "    ", std::nullopt, {}},
-                      // A path the file table cannot hold whole is not stored cut.
-                      PathCase{"TooLong", "C:\\" + std::string(57, 'W'), std::nullopt,
-                               {"DATA SET PATH TOO LONG: C:\\" + std::string(57, 'W') + "\\RLFILE.VSM"}}),
+    Cases, LoadFailure,
+    ::testing::Values(
+        FailureCase{"NoWorkFile", "-", "", false,
+                    {kControlNotLoaded + "NO WORK-DATA DIRECTORY IN RLVSM.CBL", kNothingLoaded}},
+        FailureCase{"BlankWorkLine", "    ", "", false,
+                    {kControlNotLoaded + "NO WORK-DATA DIRECTORY IN RLVSM.CBL", kNothingLoaded}},
+        // A path the file table cannot hold whole is not stored cut.
+        FailureCase{"PathTooLong", "C:\\" + std::string(41, 'W'), "", false,
+                    {kControlNotLoaded + "DATA SET PATH TOO LONG: C:\\" + std::string(41, 'W') + "\\RLFILE.VSM",
+                     kNothingLoaded}},
+        // The medium held no RLFILE.VSM, so none was copied.
+        FailureCase{"NoDataSet", "C:\\RL\\DATA", "", false,
+                    {kControlNotLoaded + "DATA SET C:\\RL\\DATA\\RLFILE.VSM DOES NOT EXIST", kNothingLoaded}},
+        FailureCase{"RefusedWrite", "C:\\RL\\DATA", "rl/data/RLFILE.VSM", true,
+                    {"Successful  write FAACTFTB " + files::entryKey("RLFILE", "RECLENS") + std::string(29, ' '),
+                     "CUSTK 999999 NOT LOADED: WRITE STATUS=16", kNothingLoaded}}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(ServerSteps, AnEmptyLoadMakesOnlyTheClosingCallAndAFailedCallEndsTheRun) {
@@ -157,9 +186,13 @@ TEST_F(ServerSteps, AnEmptyLoadMakesOnlyTheClosingCallAndAFailedCallEndsTheRun) 
 
   fs::remove(setup_.setup() / "RLLOGFL.CBL");
   fs::create_directory(setup_.setup() / "RLLOGFL.CBL");
-  EXPECT_EQ(setup_.run("RLCH7", {}, server_.toolEnvironment()).output, Lines{"OPEN OUT-STATUS=30;"});
+  auto noLog = setup_.run("RLCH7", {}, server_.toolEnvironment());
+  EXPECT_EQ(noLog.output, Lines{"OPEN OUT-STATUS=30;"});
+  EXPECT_EQ(noLog.returnCode, 1);
   fs::remove(setup_.setup() / "RLRDOFL.CBL");
-  EXPECT_EQ(setup_.run("RLCH7", {}, server_.toolEnvironment()).output, Lines{"OPEN IN-STATUS=35;"});
+  auto noLoad = setup_.run("RLCH7", {}, server_.toolEnvironment());
+  EXPECT_EQ(noLoad.output, Lines{"OPEN IN-STATUS=35;"});
+  EXPECT_EQ(noLoad.returnCode, 1);
 }
 
 }  // namespace
@@ -177,16 +210,18 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
   for (const char* directory : {"libs", "rl/dll", "rl/data"}) fs::create_directories(driveC / directory);
   std::ofstream(driveC / "CONFIG.SYS") << "LIBPATH=.;C:\\LIBS;\r\n";
 
-  // The installation medium.
+  // The installation medium, made from this build.
   const fs::path medium = setup.setup();
-  fs::copy_file(std::string(RECLENS_BINARY_DIR) + "/libpath/RLECI.DLL", medium / "RLECI.DLL");
-  for (const char* program : {"RLFDRV.DLL", "RLFAADRV.DLL"})
-    fs::copy_file(std::string(RECLENS_PROGRAM_DIR) + "/" + program, medium / program);
-  setup.write("RLNSLAY.EXE", "the layout preprocessor");
+  EXPECT_EQ(setup.run("rlmedium", {}, {}, {medium.string()}).returnCode, 0);
+  const std::vector<std::string> libraries{"RLECI.DLL",  "RLFDRV.DLL",  "RLFAADRV.DLL", "RLENS0.DLL", "RLENSF.DLL",
+                                           "RLN001.DLL", "DAYCNT.DLL",  "RLMAPM0.DLL",  "RLMAPMC.DLL",
+                                           "RLPR11M.DLL", "RLPR12M.DLL"};
+  for (const std::string& name : libraries) EXPECT_TRUE(fs::exists(medium / name)) << name;
+  EXPECT_TRUE(fs::exists(medium / "RLNSLAY"));
+  EXPECT_FALSE(fs::exists(medium / "TSTPGMA.DLL")) << "only what the installed system loads";
   setup.write("RLLOGO.CMD", "@ECHO OFF\r\nECHO RECLENS INSTALLATION\r\n");
   const std::string key = formats::fieldRecordKey("CUST", 1);
   const std::string record = install::fitted(key + "01 CUSTOMER-RECORD", 150);
-  EXPECT_EQ(setup.run("rlmedium", {}, {}, {medium.string()}).returnCode, 0);
   files::DataSet(medium / "RLFILE.VSM").put(key, record);
 
   EXPECT_EQ(setup.run("RLCMD1").returnCode, 0);
@@ -204,6 +239,7 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
   std::vector<std::string> down = settings;
   down.push_back("RECLENS_ECI_SOCKET=" + (server.workDirectory() / "none.sock").string());
   auto stopped = setup.run("rlcmd", {}, down, {"RLCMD3"});
+  EXPECT_NE(stopped.returnCode, 0);
   EXPECT_EQ(stopped.output, (Lines{"No CICS. Bring CICS up then start installation again",
                                    "     *  Installation terminated"}));
   EXPECT_FALSE(fs::exists(driveC / "rl/data/RLFILE.VSM"));
@@ -213,6 +249,7 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
     for (const std::string& line : install) again << line << "\r\n";
   }
   auto run = setup.run("rlcmd", {}, settings, {"RLCMD3"});
+  EXPECT_EQ(run.returnCode, 0);
   const Lines& shown = run.output;
   auto showed = [&](const std::string& line) { return std::find(shown.begin(), shown.end(), line) != shown.end(); };
   EXPECT_TRUE(showed("*  Copying files"));
@@ -222,14 +259,33 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
   EXPECT_TRUE(fs::exists(driveC / "libs/RLECI.DLL"));
   EXPECT_GT(fs::file_size(driveC / "libs/RLECI.DLL"), 0u);
   EXPECT_FALSE(fs::exists(driveC / "rl/data/RLECI.DLL"));  // the probe file is gone
-  for (const char* copied : {"rl/data/RLFILE.VSM", "rl/dll/RLNSLAY.EXE", "rl/dll/RLFDRV.DLL", "rl/dll/RLFAADRV.DLL"})
-    EXPECT_TRUE(fs::exists(driveC / copied)) << copied;
+  EXPECT_TRUE(fs::exists(driveC / "rl/data/RLFILE.VSM"));
+  EXPECT_TRUE(fs::exists(driveC / "rl/dll/RLNSLAY")) << "the preprocessor, a file without an extension";
+  for (const std::string& name : libraries) EXPECT_TRUE(fs::exists(driveC / "rl/dll" / name)) << name;
   EXPECT_TRUE(fs::exists(medium / "RLRESP"));
 
   // A second run keeps the control file's data set.
   auto second = setup.run("rlcmd", {}, settings, {"RLCMD3"});
   EXPECT_NE(std::find(second.output.begin(), second.output.end(), "* C:\\RL\\DATA\\RLFILE.VSM exist. Not rewritten"),
             second.output.end());
+
+  // From a medium without RLFILE.VSM the installation says so and ends not 0, though the
+  // command files it calls last run no program; the file table keeps what it had.
+  const auto tableBefore = files::DataSet(server.workDirectory() / "tables" / "FAACTFTB.db")
+                               .get(files::entryKey("RLFILE", "RECLENS"));
+  fs::remove(medium / "RLFILE.VSM");
+  fs::remove(driveC / "rl/data/RLFILE.VSM");
+  auto withoutDataSet = setup.run("rlcmd", {}, settings, {"RLCMD3"});
+  EXPECT_NE(withoutDataSet.returnCode, 0);
+  const Lines& said = withoutDataSet.output;
+  for (const std::string& line :
+       {std::string("FAACTFTB FRLFILE      RECLENS NOT LOADED: DATA SET C:\\RL\\DATA\\RLFILE.VSM DOES NOT EXIST"),
+        std::string("NOTHING LOADED: THE TABLES ARE LEFT AS THEY WERE")})
+    EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line;
+  EXPECT_EQ(files::DataSet(server.workDirectory() / "tables" / "FAACTFTB.db").get(files::entryKey("RLFILE", "RECLENS")),
+            tableBefore);
+  files::DataSet::create(driveC / "rl/data/RLFILE.VSM");
+  files::DataSet(driveC / "rl/data/RLFILE.VSM").put(key, record);
 
   EXPECT_EQ(setup.run("RLCH6").returnCode, 0);
   EXPECT_EQ(fs::file_size(medium / "RLCMD3.CMD"), 0u);

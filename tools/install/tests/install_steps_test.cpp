@@ -46,7 +46,7 @@ TEST(DirectoryDialog, WithoutAUsableMarkerItEndsBeforeAskingAnything) {
   Installation setup("marker");
   auto missing = setup.run("RLCH5", {"c:\\x"});
   EXPECT_EQ(missing.output, Lines{"     *  Installation terminated. RC=1." + kContact});
-  EXPECT_EQ(missing.returnCode, 0);
+  EXPECT_EQ(missing.returnCode, 1);
   EXPECT_EQ(setup.text("RLCMD2.CMD"), kUnable);
   EXPECT_EQ(setup.text("RLCMD3.CMD"), kUnable);
   EXPECT_EQ(std::filesystem::file_size(setup.setup() / "RLCMD3F.CBL"), 0u);
@@ -54,6 +54,7 @@ TEST(DirectoryDialog, WithoutAUsableMarkerItEndsBeforeAskingAnything) {
   // Empty now: a second start finds it so.
   auto empty = setup.run("RLCH5", {"c:\\x"});
   EXPECT_EQ(empty.output, Lines{"     *  Installation terminated. RC=2." + kContact});
+  EXPECT_EQ(empty.returnCode, 1);
   EXPECT_EQ(setup.text("RLCMD3.CMD"), kUnable);
 }
 
@@ -65,6 +66,7 @@ struct ConfigCase {
   Lines output;              // what the dialog shows
   std::string programLine;   // line 4 of RLCMD3.CMD, empty when RLCMD3.CMD is the "unable" file
   Lines notice;              // RLCMD5.CMD
+  Lines noProbe = {};        // directories of drive C: that must hold no probe file
 };
 
 class DirectoryChoice : public ::testing::TestWithParam<ConfigCase> {};
@@ -80,7 +82,11 @@ TEST_P(DirectoryChoice, FindsOrAsksForEachDirectoryAndWritesTheCommandFiles) {
   }
   auto run = setup.run("RLCH5", c.answers);
   EXPECT_EQ(run.output, c.output);
-  EXPECT_EQ(run.returnCode, 0);
+  // Not 0 when the dialog gave up: nothing is there to install with.
+  EXPECT_EQ(run.returnCode, c.programLine.empty() ? 1 : 0);
+  // Nothing is probed in a directory the installation could not use whole.
+  EXPECT_FALSE(std::filesystem::exists(setup.onC("RLECI.DLL")));
+  for (const std::string& directory : c.noProbe) EXPECT_FALSE(std::filesystem::exists(setup.onC(directory + "/RLECI.DLL"))) << directory;
   EXPECT_EQ(setup.text("RLCMD2.CMD"), kUnable);
   EXPECT_EQ(std::filesystem::file_size(setup.setup() / "RLCMD3F.CBL"), 0u);
   const Lines install = setup.text("RLCMD3.CMD");
@@ -89,7 +95,7 @@ TEST_P(DirectoryChoice, FindsOrAsksForEachDirectoryAndWritesTheCommandFiles) {
     EXPECT_FALSE(std::filesystem::exists(setup.setup() / "RLVSM.CBL"));
     return;
   }
-  ASSERT_EQ(install.size(), 31u);
+  ASSERT_EQ(install.size(), 33u);
   EXPECT_EQ(install[3], c.programLine);
   EXPECT_EQ(setup.text("RLCMD5.CMD"), c.notice);
 }
@@ -116,15 +122,47 @@ INSTANTIATE_TEST_SUITE_P(
                    "COPY RLECI.DLL C:\\OS2\\DLL\\*.*  > RLRESP",
                    {"@ECHO OFF", "ECHO *  File RLECI.DLL has been put in C:\\OS2\\DLL",
                     "ECHO * You can move it to any directory specified in LIBPATH of CONFIG.SYS"}},
-        // An empty entry is the root of the drive.
+        // An empty entry names no directory, not the root of the drive.
         ConfigCase{"empty-entry",
                    {"LIBPATH=C:\\A;;C:\\B"},
-                   {"dll", "data"},
+                   {"mydir", "dll", "data"},
+                   {"c:\\mydir", "c:\\dll", "c:\\data"},
+                   concat({kProgramPrompt, kDirectoriesAnswered}),
+                   "COPY RLECI.DLL C:\\MYDIR\\*.*  > RLRESP",
+                   {"@ECHO OFF", "@ECHO OFF"}},
+        // Entries are taken trimmed and whole: one longer than its 30 characters is passed
+        // over, not cut to a directory that may exist.
+        ConfigCase{"trimmed-entries",
+                   {"LIBPATH=C:\\LIB; C:\\SPACED ;C:\\" + std::string(28, 'L')},
+                   {"lib", "spaced", std::string(27, 'l'), "dll", "data"},
                    {"c:\\dll", "c:\\data"},
-                   kDirectoriesAnswered,
-                   "COPY RLECI.DLL \\*.*  > RLRESP",
-                   {"@ECHO OFF", "ECHO *  File RLECI.DLL has been put in",
-                    "ECHO * You can move it to any directory specified in LIBPATH of CONFIG.SYS"}},
+                   concat({{"     *  LIBPATH entry passed over: C:\\" + std::string(28, 'L')}, kDirectoriesAnswered}),
+                   "COPY RLECI.DLL C:\\SPACED\\*.*  > RLRESP",
+                   {"@ECHO OFF", "ECHO *  File RLECI.DLL has been put in C:\\SPACED",
+                    "ECHO * You can move it to any directory specified in LIBPATH of CONFIG.SYS"},
+                   {std::string(27, 'l')}},
+        ConfigCase{"inner-blank",
+                   {"LIBPATH=C:\\MY DIR"},
+                   {"my", "my dir", "mydir", "dll", "data"},
+                   {"c:\\mydir", "c:\\dll", "c:\\data"},
+                   concat({{"     *  LIBPATH entry passed over: C:\\MY DIR"}, kProgramPrompt, kDirectoriesAnswered}),
+                   "COPY RLECI.DLL C:\\MYDIR\\*.*  > RLRESP",
+                   {"@ECHO OFF", "@ECHO OFF"},
+                   {"my", "my dir"}},
+        // A directory longer than the command files and the probe file can hold whole
+        // (41, 55 and 41 characters) is refused before anything is created in it, and
+        // asked for again.
+        ConfigCase{"too-long",
+                   {},
+                   {std::string(39, 'p'), "mydir", std::string(55, 'd'), "dll", std::string(39, 'w'), "data"},
+                   {"c:\\" + std::string(39, 'p'), "c:\\mydir", "c:\\" + std::string(55, 'd'), "c:\\dll",
+                    "c:\\" + std::string(39, 'w'), "c:\\data"},
+                   concat({kProgramPrompt, {"     *  Path longer than 41 characters.", kTryAgain}, kDllPrompt,
+                           {"     *  Path longer than 55 characters.", kTryAgain}, kWorkPrompt,
+                           {"     *  Path longer than 41 characters.", kTryAgain, k13, "     *  Please wait."}}),
+                   "COPY RLECI.DLL C:\\MYDIR\\*.*  > RLRESP",
+                   {"@ECHO OFF", "@ECHO OFF"},
+                   {std::string(39, 'p'), std::string(55, 'd'), std::string(39, 'w')}},
         // REM anywhere passes a line over; the program directory is then typed, after a
         // blank answer and one that names no directory.
         ConfigCase{"typed",
@@ -169,7 +207,7 @@ TEST(DirectoryDialog, AnInstallCommandFileThatCannotBeWrittenEndsTheInstallation
   std::filesystem::create_directory(setup.setup() / "RLCMD3.CMD");
   auto run = setup.run("RLCH5", {"c:\\lib", "c:\\dll", "c:\\data"});
   EXPECT_EQ(run.output.back(), "     *  Installation terminated. RC=3." + kContact);
-  EXPECT_EQ(run.returnCode, 0);
+  EXPECT_EQ(run.returnCode, 1);
   EXPECT_EQ(setup.text("RLCMD2.CMD"), kUnable);
   EXPECT_EQ(std::filesystem::file_size(setup.setup() / "RLCMD3F.CBL"), 0u);
   EXPECT_FALSE(std::filesystem::exists(setup.setup() / "RLVSM.CBL"));
@@ -181,13 +219,18 @@ TEST(DirectoryDialog, TheInstallCommandFileNamesTheCheckedDirectories) {
   for (const char* directory : {"mydir", "cics120/os2dsd", "data"}) std::filesystem::create_directories(setup.onC(directory));
   setup.run("RLCH5", {"c:\\mydir", "c:\\cics120\\os2dsd", "  c:\\data  as typed"});
   const Lines install = setup.text("RLCMD3.CMD");
-  ASSERT_EQ(install.size(), 31u);
+  ASSERT_EQ(install.size(), 33u);
   EXPECT_EQ(install[1], "DEL C:\\DATA\\RLECI.DLL > RLRESP");
   EXPECT_EQ(install[2], "DEL C:\\CICS120\\OS2DSD\\RLECI.DLL > RLRESP");
   EXPECT_EQ(install[9], "IF EXIST C:\\DATA\\RLFILE.VSM GOTO NEXT1");
   EXPECT_EQ(install[14], "ECHO * C:\\DATA\\RLFILE.VSM exist. Not rewritten");
   EXPECT_EQ(install[18], "COPY   *SLAY.* C:\\CICS120\\OS2DSD\\*.*");
-  EXPECT_EQ(install[27], "CALL RLCH7");
+  // The mapsets go with the programs.
+  EXPECT_EQ(Lines(install.begin() + 21, install.begin() + 27),
+            (Lines{"COPY RLF*.DLL C:\\CICS120\\OS2DSD\\*.*", "COPY RLE*.DLL C:\\CICS120\\OS2DSD\\*.*",
+                   "COPY RLN*.DLL C:\\CICS120\\OS2DSD\\*.*", "COPY DAY*.DLL C:\\CICS120\\OS2DSD\\*.*",
+                   "COPY RLMAPM*.DLL C:\\CICS120\\OS2DSD\\*.*", "COPY RLPR*M.DLL C:\\CICS120\\OS2DSD\\*.*"}));
+  EXPECT_EQ(install[29], "CALL RLCH7");
   // The directories as checked: first word upper-cased, the rest as typed.
   EXPECT_EQ(setup.text("RLDLL.CBL"), Lines{"C:\\CICS120\\OS2DSD"});
   EXPECT_EQ(setup.text("RLVSM.CBL"), Lines{"C:\\DATA  as typed"});

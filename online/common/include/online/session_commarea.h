@@ -161,9 +161,10 @@ struct SessionCommarea {
   // Layout to show or print; "NOMAP   " = the layout pick list found no stored layout.
   static constexpr Field kLayoutName{"layoutName", 758, 8, Rep::Text};
 
-  // ---- record view: the find state (766 to 999) --------------------------------------
-  // Only the record views read or write it; it outlives the record, so the last argument
-  // can be repeated on another record of the session.
+  // ---- record view: the find state, the record and the page shown (766 to 999) -------
+  // Only the record views read or write it; the find state outlives the record, so the
+  // last argument can be repeated on another record of the session. All of it lies within
+  // the 1000 bytes the relative-record layout view hands back.
   // The argument as hex digit characters, blank-filled: two per character of a text, the
   // digits as typed for a hex argument.
   static constexpr Field kFindArgument{"findArgument", 766, 128, Rep::Text};
@@ -182,7 +183,11 @@ struct SessionCommarea {
   static constexpr Field kFindCursorPosition{"findCursorPosition", 968, 3, Rep::PackedSigned};
   // RLENSE: the relative record number last read from the record locator queue, which its
   // header shows also in a task that reads no item.
-  static constexpr Field kShownRecordNumber{"shownRecordNumber", 971, 5, Rep::Packed};
+  static constexpr Field kShownRecordNumber{"shownRecordNumber", 971, 6, Rep::Packed};
+  // The check of the page's bytes as the record held them when the page was built
+  // (shownImageCheck, 16 hex digits); blank while the screen shows no page of the record.
+  // A confirming ENTER rewrites only a record that still checks so.
+  static constexpr Field kShownPageCheck{"shownPageCheck", 977, 16, Rep::Text};
 
   // ---- layout programs (1000 to 1640; RLENS4, RLENSF, RLENSB, RLENS5) -----------------
   // Cursor of the last input, set at every resumed entry. RLENS4, RLENSF, RLENSB.
@@ -255,6 +260,12 @@ struct SessionCommarea {
       {"listSlotItem13", 1677, 3, Rep::Packed}, {"listSlotItem14", 1680, 3, Rep::Packed},
       {"listSlotItem15", 1683, 3, Rep::Packed}, {"listSlotItem16", 1686, 3, Rep::Packed}};
 
+  // ---- layout record views: the record as shown (1689 to 1704; RLENS4, RLENSF) ---------
+  // The check of the record's bytes as read for the page (shownImageCheck); blank from a
+  // read for a page until the page is built. A confirming ENTER writes only into a record
+  // that still checks so.
+  static constexpr Field kShownRecordCheck{"shownRecordCheck", 1689, 16, Rep::Text};
+
   // ---- selection texts (1880 to 1999) ------------------------------------------------
   // Condition strings as typed, leading blanks removed, shown again after the list.
   static constexpr Field kSelectionText[3] = {{"selectionText1", 1880, 40, Rep::Text},
@@ -284,7 +295,7 @@ struct SessionCommarea {
       kDisplayMode, kFirstByteViewed, kLastByteViewed, kSavedCursor, kUpdateState,
       kLayoutName,
       kFindArgument, kFindDigitCount, kFindRequestCursor, kFindInput, kFindMatchState,
-      kFindBottomFlag, kFindHexFlag, kFindCursorPosition, kShownRecordNumber,
+      kFindBottomFlag, kFindHexFlag, kFindCursorPosition, kShownRecordNumber, kShownPageCheck,
       kLayoutCursor, kLayoutDisplayMode, kFirstFieldNumber, kLastFieldNumber, kLastResp,
       kFindFieldName, kFindState, kConfirmPending, kRowTable, kRowProtected, kPrintKind,
       kLineNumber[0], kLineField[0], kLineNumber[1], kLineField[1], kLineNumber[2], kLineField[2], kLineNumber[3], kLineField[3],
@@ -294,7 +305,7 @@ struct SessionCommarea {
       kListSlotItem[0], kListSlotItem[1], kListSlotItem[2], kListSlotItem[3],
       kListSlotItem[4], kListSlotItem[5], kListSlotItem[6], kListSlotItem[7],
       kListSlotItem[8], kListSlotItem[9], kListSlotItem[10], kListSlotItem[11],
-      kListSlotItem[12], kListSlotItem[13], kListSlotItem[14], kListSlotItem[15],
+      kListSlotItem[12], kListSlotItem[13], kListSlotItem[14], kListSlotItem[15], kShownRecordCheck,
       kSelectionText[0], kSelectionText[1], kSelectionText[2]};
 };
 

@@ -12,6 +12,7 @@
 #include "bytes/layout.h"
 #include "display_fixture.h"
 #include "formats/control_file.h"
+#include "locator_queue.h"
 #include "online/session_commarea.h"
 
 namespace layoutdisplay::testing {
@@ -236,8 +237,8 @@ TEST_F(PrintTest, FiguresNoAreaOfThePrintHoldsAreRefusedBeforeAnyRead) {
 TEST_F(PrintTest, ARecordByRelativeRecordNumberShowsTheNumber) {
   storeLayout("CUSTLAY", {"01 CUSTOMER-RECORD.", "05 CUST-NAME PIC X(5)."});
   world_.addAt(kRelativeFile, 42, "JONES");
-  std::string item(5, '\0');
-  bytes::Area(item).setNumber({"rrn", 0, 5, bytes::Rep::Packed}, 42);
+  std::string item(recordlist::RecordLocatorItem::kRelativeLength, '\0');
+  bytes::Area(item).setNumber(recordlist::RecordLocatorItem::kRecordNumber, 42);
   listQueue({item});
   online::SessionCommareaCopy request = recordRequest("CUSTLAY", 1, 'R');
   request.setText(SessionCommarea::kFileName, kRelativeFile);

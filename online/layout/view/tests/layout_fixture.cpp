@@ -69,7 +69,8 @@ LayoutViewTest::LayoutViewTest(std::initializer_list<std::string_view> standIns)
     : ts_([this] { return std::make_unique<files::TaskFiles>(*manager_); }),
       world_(ts_.workDirectory()),
       standIns_(ts_.server(), standIns),
-      t_(ts_.server(), "T001") {
+      t_(ts_.server(), "T001"),
+      t2_(ts_.server(), "T002") {
   world_.define({.name = std::string(kKeyFile), .keyPosition = 3, .keyLength = 6, .maxRecordLength = 2000});
   world_.define({.name = std::string(kRelativeFile), .type = files::FileType::RelativeRecord, .maxRecordLength = 2000});
   world_.define({.name = std::string(formats::kControlFileName), .keyLength = formats::kControlKeyLength,
@@ -140,8 +141,8 @@ online::SessionCommareaCopy LayoutViewTest::relativeArea(std::string_view record
 
 void LayoutViewTest::enter(std::string_view program, const online::SessionCommareaCopy& area,
                            const std::vector<std::string>& items, std::uint8_t key) {
-  for (int i = 0; i < 3 && (i == 0 || !trimRight(t_.screenText()).empty()); ++i) t_.clear();
-  const std::string queue = "RLQ1" + t_.id();
+  for (int i = 0; i < 3 && (i == 0 || !trimRight(term().screenText()).empty()); ++i) term().clear();
+  const std::string queue = "RLQ1" + term().id();
   (void)ts_.server().tempStorage().deleteq(queue);
   for (const std::string& item : items) {
     int n = 0;
@@ -150,8 +151,8 @@ void LayoutViewTest::enter(std::string_view program, const online::SessionCommar
               cics::Resp::Normal);
   }
   online::testing::prepareStart(program, area.bytes(), key);
-  t_.type(kStarterTransaction);
-  t_.press(aid::kEnter);
+  term().type(kStarterTransaction);
+  term().press(aid::kEnter);
 }
 
 void LayoutViewTest::enterKeySequenced(std::string_view record, std::string_view layout, char displayMode) {
@@ -166,22 +167,22 @@ void LayoutViewTest::enterRelative(std::uint32_t rrn, std::string_view record, s
 }
 
 std::string LayoutViewTest::description(int row) const {
-  return t_.line(kFirstRowScreenRow + row).substr(1, 47);
+  return term().line(kFirstRowScreenRow + row).substr(1, 47);
 }
-std::string LayoutViewTest::value(int row) const { return t_.line(kFirstRowScreenRow + row).substr(49, 31); }
-char LayoutViewTest::valueAttribute(int row) const { return t_.attributeAt(kFirstRowScreenRow + row, 49); }
-std::string LayoutViewTest::message() const { return trimRight(t_.line(kMessageRow).substr(1)); }
-std::string LayoutViewTest::condition() const { return trimRight(t_.line(kConditionRow).substr(1)); }
+std::string LayoutViewTest::value(int row) const { return term().line(kFirstRowScreenRow + row).substr(49, 31); }
+char LayoutViewTest::valueAttribute(int row) const { return term().attributeAt(kFirstRowScreenRow + row, 49); }
+std::string LayoutViewTest::message() const { return trimRight(term().line(kMessageRow).substr(1)); }
+std::string LayoutViewTest::condition() const { return trimRight(term().line(kConditionRow).substr(1)); }
 std::string LayoutViewTest::header(int row, int column, int length) const {
-  return t_.line(row).substr(static_cast<std::size_t>(column), static_cast<std::size_t>(length));
+  return term().line(row).substr(static_cast<std::size_t>(column), static_cast<std::size_t>(length));
 }
 void LayoutViewTest::typeValue(int row, std::string_view text, int column) {
   std::string overtyped(text);
   overtyped.resize(static_cast<std::size_t>(31 - column), ' ');
-  ASSERT_TRUE(t_.typeAt(kFirstRowScreenRow + row, 49 + column, overtyped)) << "row " << row;
+  ASSERT_TRUE(term().typeAt(kFirstRowScreenRow + row, 49 + column, overtyped)) << "row " << row;
 }
-void LayoutViewTest::command(std::string_view text) { ASSERT_TRUE(t_.typeAt(2, 13, text)); }
-void LayoutViewTest::pressOnRow(std::uint8_t key, int row) { t_.press(key, kFirstRowScreenRow + row, 49); }
+void LayoutViewTest::command(std::string_view text) { ASSERT_TRUE(term().typeAt(2, 13, text)); }
+void LayoutViewTest::pressOnRow(std::uint8_t key, int row) { term().press(key, kFirstRowScreenRow + row, 49); }
 
 std::string LayoutViewTest::firstName() const { return trimmed(description(0).substr(3, 30)); }
 std::string LayoutViewTest::lastName() const {
@@ -203,7 +204,7 @@ std::optional<std::string> LayoutViewTest::storedRelative(std::uint32_t rrn) con
 }
 
 int LayoutViewTest::queueItems(std::string_view prefix) {
-  return ts_.server().tempStorage().itemCount(std::string(prefix) + t_.id());
+  return ts_.server().tempStorage().itemCount(std::string(prefix) + term().id());
 }
 
 online::testing::StandInEntry LayoutViewTest::entered(std::string_view program) {

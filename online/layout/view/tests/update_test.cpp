@@ -199,6 +199,30 @@ TEST_F(Update, AFieldEndingInTheKeyIsProtectedAfterTheWalkAndAFailedRewriteIsRep
   EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
 }
 
+// A number row that reaches into the key: a value that would change the key is refused on
+// its row, in words, before anything is written; one that leaves the key as it is is written.
+TEST_F(Update, AChangeThatReachesTheKeyIsRefusedOnItsRow) {
+  struct Case { std::string typed; bool refused; std::string written; };
+  for (const Case& c : {Case{"1299", true, ""}, Case{"3400", false, "3400"}}) {
+    SCOPED_TRACE(c.typed);
+    enterKeySequenced(kRecord, "UPD");
+    typeValue(7, c.typed);
+    t_.press(aid::kEnter);
+    ASSERT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+    t_.press(aid::kEnter);
+    std::string expected = kRecord;
+    if (c.refused) {
+      EXPECT_EQ(message(), "KEY CHANGED. A FIELD OF THE KEY CANNOT BE UPDATED");
+      EXPECT_EQ(condition(), "");
+      EXPECT_EQ(t_.cursor(), (kFirstRowScreenRow + 7) * 80 + 49);
+    } else {
+      EXPECT_EQ(message(), "RECORD UPDATED");
+      expected.replace(0, 4, c.written);
+    }
+    EXPECT_EQ(stored(), expected);
+  }
+}
+
 }  // namespace
 }  // namespace layoutview::testing
 
@@ -207,16 +231,83 @@ namespace {
 
 class UpdateElsewhere : public LayoutViewTest {};
 
+// Also a record that grew after the record view measured it: the rewrite keeps the bytes
+// past that length.
 TEST_F(UpdateElsewhere, ARelativeRecordIsRewrittenByItsNumber) {
   storeLayout("UPD", kLayout);
-  enterRelative(7, kRecord, "UPD");
-  typeValue(4, "77");
-  t_.press(aid::kEnter);
-  t_.press(aid::kEnter);
-  EXPECT_EQ(message(), "RECORD UPDATED");
-  std::string expected = kRecord;
-  expected.replace(34, 3, "077");
-  EXPECT_EQ(storedRelative(7), expected);
+  for (const std::string& stored : {kRecord, kRecord + "TAIL"}) {
+    world_.addAt(kRelativeFile, 7, stored);
+    enter("RLENSF", relativeArea(kRecord, "UPD"), {packedRecordNumber(7)});
+    typeValue(4, "77");
+    t_.press(aid::kEnter);
+    t_.press(aid::kEnter);
+    EXPECT_EQ(message(), "RECORD UPDATED");
+    std::string expected = stored;
+    expected.replace(34, 3, "077");
+    EXPECT_EQ(storedRelative(7), expected);
+  }
+}
+
+// A number field that the record's end cuts short cannot be written whole: its row is
+// protected, and the record keeps every byte.
+TEST_F(UpdateElsewhere, ANumberFieldTheRecordCutsShortIsProtected) {
+  storeLayout("SHORT", {{.name = "NAME", .length = 17, .start = 1},
+                        {.name = "AMOUNT", .type = "PD", .length = 4, .start = 18, .decimals = 2, .integers = 4,
+                         .sign = "Y"}});
+  const std::string record = std::string("ABCDEFGHIJKLMNOPQ") + std::string("\x00\x12\x34", 3);
+  for (bool relative : {false, true}) {
+    SCOPED_TRACE(relative ? "relative" : "keyed");
+    if (relative)
+      enterRelative(4, record, "SHORT");
+    else
+      enterKeySequenced(record, "SHORT");
+    EXPECT_FALSE(t_.typeAt(kFirstRowScreenRow + 1, 49, "5")) << "the row takes no input";
+    t_.press(aid::kEnter);
+    t_.press(aid::kEnter);
+    EXPECT_EQ(relative ? storedRelative(4) : storedKeySequenced("CDEFGH"), record);
+  }
+}
+
+// Two terminals on one record: the confirming ENTER of the first never writes over what
+// the second wrote after the first was shown its page.
+TEST_F(UpdateElsewhere, AChangeMadeElsewhereSinceThePageWasShownIsNeverWrittenOver) {
+  storeLayout("UPD", kLayout);
+  struct Case { bool relative; int otherRow; std::string otherValue; std::string shownAfter; };
+  // The second terminal changes the same field as the first, or another one.
+  for (const Case& c : {Case{false, 1, "ANN LEE", "ANN LEE"}, Case{true, 1, "ANN LEE", "ANN LEE"},
+                        Case{false, 4, "77", "JOHN SMITH"}, Case{true, 4, "77", "JOHN SMITH"}}) {
+    const bool relative = c.relative;
+    SCOPED_TRACE((relative ? "relative, row " : "keyed, row ") + std::to_string(c.otherRow));
+    auto open = [&] {
+      if (relative)
+        enterRelative(7, kRecord, "UPD");
+      else
+        enterKeySequenced(kRecord, "UPD");
+    };
+    auto stored = [&] { return (relative ? storedRelative(7) : storedKeySequenced("000001")).value_or("(gone)"); };
+    use(t_);
+    open();
+    typeValue(1, "MARY JONES");
+    t_.press(aid::kEnter);
+    ASSERT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+
+    use(t2_);
+    open();
+    typeValue(c.otherRow, c.otherValue);
+    t2_.press(aid::kEnter);
+    t2_.press(aid::kEnter);
+    ASSERT_EQ(message(), "RECORD UPDATED");
+    const std::string second = stored();
+    ASSERT_NE(second, kRecord);
+
+    use(t_);
+    t_.press(aid::kEnter);
+    EXPECT_EQ(message(), "RECORD CHANGED ELSEWHERE SINCE IT WAS SHOWN. NOT UPDATED");
+    EXPECT_EQ(stored(), second);
+    EXPECT_EQ(trimmed(value(1)), c.shownAfter) << "the record as it now is";
+    t_.press(aid::kEnter);
+    EXPECT_EQ(message(), "DATA HAS NOT BEEN MODIFIED");
+  }
 }
 
 TEST_F(UpdateElsewhere, AGapInTheSequenceNumbersStillWritesEachRowIntoItsOwnField) {

@@ -19,9 +19,13 @@ inline constexpr CodeInfo kProgramFailed{"RXCP", "PROGRAM FAILED"};  // an unexp
 inline constexpr CodeInfo kNoCode{"RABN", "ABEND WITHOUT CODE"};      // ABEND with a blank code
 inline constexpr CodeInfo kLinkTooDeep{"RLNK", "LINK NESTED TOO DEEP"};
 inline constexpr CodeInfo kCommandAfterEnd{"RCMD", "COMMAND AFTER THE PROGRAM ENDED"};
+// SEND MAP or RECEIVE MAP of a map that is not there: + the mapset, or the mapset and map.
+inline constexpr CodeInfo kMapsetNotInstalled{"RMAP", "MAPSET NOT INSTALLED"};
+inline constexpr CodeInfo kMapNotInMapset{"RMAP", "MAP NOT IN MAPSET"};
 
 inline constexpr CodeInfo kAll[] = {kConditionNotHandled, kProgramNotInstalled, kProgramFailed,
-                                     kNoCode,              kLinkTooDeep,         kCommandAfterEnd};
+                                     kNoCode,              kLinkTooDeep,         kCommandAfterEnd,
+                                     kMapsetNotInstalled,  kMapNotInMapset};
 
 }  // namespace cics::abend
 

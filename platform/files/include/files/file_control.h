@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cics/abend_codes.h"
 #include "cics/file_commands.h"
@@ -80,6 +81,9 @@ class FileManager {
   bool isDefined(std::string_view fileName) const;
   // Installs the definitions the file table holds now, in place of the earlier ones.
   void installDefinitions();
+  // The installed files whose data set is not there, in name order (a data-set path that
+  // maps to no host file is reported when the definition is installed).
+  std::vector<FileDefinition> filesWithoutDataSet() const;
 
   const std::filesystem::path& workDirectory() const;
   std::filesystem::path fileTablePath() const;

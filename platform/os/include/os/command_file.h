@@ -22,6 +22,10 @@
 
 namespace os {
 
+// A file name against a pattern of the old OS: '*' and '?', without regard to case, and a
+// name without an extension taken as NAME. as well, so that NAME.* and *. match it.
+bool fileNameMatches(std::string_view pattern, std::string_view name);
+
 struct CommandFileOptions {
   std::filesystem::path directory;  // the current directory
   DriveMap drives;
@@ -36,7 +40,8 @@ class CommandFileRunner {
   CommandFileRunner(CommandFileOptions options, std::ostream& out);
 
   // Runs NAME or NAME.CMD of the current directory; the return code of the last program
-  // it started (0 when none), or 1 when there is no such file.
+  // it started, nested command files included (0 when none), or 1 when there is no such
+  // file.
   int run(std::string_view name);
 
  private:

@@ -6,9 +6,10 @@
 // still running waits in that terminal's queue, in arrival order.
 //
 // Each terminal keeps its own state under a lock of its own, and the transaction table is
-// an immutable snapshot that a definition replaces whole: a task's way through the server
-// takes no lock that all terminals share, beyond the moment it waits in the ready queue.
-// Workers are started as work comes, up to a bound, and retire when left idle.
+// an immutable snapshot that a definition replaces whole: on a key's way through the
+// server only the terminal table's look-up (a shared, reader's lock) and the ready queue
+// are shared with other terminals. Workers are started as work comes, up to a bound, and
+// retire when left idle.
 #pragma once
 
 #include <chrono>

@@ -102,6 +102,15 @@ void mapConversation(cics::Api& cics) {
   cics.returnTo({.transid = "TMAP", .commarea = {"M", 1}, .length = 1});
 }
 
+// TNMS, TNMP: sends a map whose mapset is not installed, or that its mapset does not hold,
+// and goes on to wait for the next key as if the screen had gone out.
+void sendMissingMap(cics::Api& cics, std::string_view map, std::string_view mapset) {
+  bms::SymbolicMap symbolic(testing_programs::kTestMaps[0]);
+  (void)cics.sendMap({.map = map, .mapset = mapset, .from = symbolic.bytes(), .length = symbolic.size(),
+                      .erase = true});
+  cics.returnTo({.transid = cics.eib().transactionId(), .commarea = {"M", 1}, .length = 1});
+}
+
 }  // namespace
 
 RECLENS_PROGRAM(TSTPGMA) {
@@ -113,5 +122,7 @@ RECLENS_PROGRAM(TSTPGMA) {
   if (transid == "TABN") return abendOnSecondTurn(cics);
   if (transid == "TSTR") return startPrint(cics);
   if (transid == "TMAP") return mapConversation(cics);
+  if (transid == "TNMS") return sendMissingMap(cics, "TSTMAP", "NOMAPS");
+  if (transid == "TNMP") return sendMissingMap(cics, "NOMAP", "TSTMAPS");
   show(cics, testing_programs::eibLine(cics));
 }

@@ -26,6 +26,17 @@ inline constexpr std::string_view kLoadFile = "RLRDOFL.CBL";
 inline constexpr std::string_view kLoadLog = "RLLOGFL.CBL";
 // The library every probe file is named after, and which is copied over the probe.
 inline constexpr std::string_view kProbeName = "RLECI.DLL";
+// The control file's data set, in the work-data directory.
+inline constexpr std::string_view kControlDataSet = "RLFILE.VSM";
+
+// What a medium holds besides RLECI.DLL and the installation data, and what an
+// installation copies into the DLL directory: the layout preprocessor, and the program
+// libraries the server loads (the two file drivers, the online programs, the short-stem
+// online programs, the date subprogram, the screens' mapsets and the printed pages'
+// mapsets).
+inline constexpr std::string_view kPreprocessorFiles = "*SLAY.*";
+inline constexpr std::string_view kProgramLibraries[] = {"RLF*.DLL", "RLE*.DLL",    "RLN*.DLL",
+                                                         "DAY*.DLL", "RLMAPM*.DLL", "RLPR*M.DLL"};
 
 // The text blank-padded or cut to width.
 std::string fitted(std::string_view text, std::size_t width = kLineWidth);
