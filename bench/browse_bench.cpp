@@ -1,16 +1,23 @@
 // Browses a key-sequenced data set of a million records from start to end with STARTBR /
-// READNEXT through file control, then reads the same table with plain SQLite statements,
-// and prints both rates and their ratio. The target: file control at least half as fast.
+// READNEXT through file control, and reads the same table with the plainest SQLite loop
+// (one statement prepared once and stepped, each record's blobs copied out), in pairs, one
+// after the other, round after round. Prints each round's rates and ratio and the median
+// ratio. The target: file control at least 0.95 of the plain loop. Then as many browses at
+// once on the same data set, each in a thread of its own, as the machine has cores up to
+// 8: their rate together against one browse alone.
 //
-//   browse_bench [records] [work directory]
+//   browse_bench [records] [rounds] [work directory]
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/file_control.h"
@@ -33,7 +40,7 @@ std::string recordOf(long i) {
 }
 
 // The bytes read feed a sum that is kept, so that no copy can be left out.
-volatile unsigned checksumSink = 0;
+std::atomic<unsigned> checksumSink{0};
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -63,7 +70,7 @@ double browseThroughFileControl(files::FileManager& manager, long expected) {
     std::fprintf(stderr, "file control read %ld records, expected %ld\n", count, expected);
     std::exit(1);
   }
-  checksumSink = checksumSink + checksum;
+  checksumSink += checksum;
   return static_cast<double>(count) / elapsed;
 }
 
@@ -91,7 +98,7 @@ double readWithSqlite(const fs::path& dataSet, long expected) {
     std::fprintf(stderr, "SQLite read %ld records, expected %ld\n", count, expected);
     std::exit(1);
   }
-  checksumSink = checksumSink + checksum;
+  checksumSink += checksum;
   return static_cast<double>(count) / elapsed;
 }
 
@@ -99,9 +106,10 @@ double readWithSqlite(const fs::path& dataSet, long expected) {
 
 int main(int argc, char** argv) {
   const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   fs::path work;
-  if (argc > 2) {
-    work = argv[2];
+  if (argc > 3) {
+    work = argv[3];
   } else {
     std::string pattern = (fs::temp_directory_path() / "browse_bench_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 1;
@@ -122,15 +130,38 @@ int main(int argc, char** argv) {
   std::printf("loaded %ld records of %d bytes in %.1f s\n", records, kRecordLength, seconds(loadStart));
 
   files::FileManager manager(world.options());
-  // Each way twice, the better run counted, so that neither pays alone for a cold cache.
-  double ours = 0, raw = 0;
-  for (int round = 0; round < 2; ++round) {
-    ours = std::max(ours, browseThroughFileControl(manager, records));
-    raw = std::max(raw, readWithSqlite(world.hostPath("BENCHK"), records));
+  // One walk each way first, so that neither pays alone for a cold cache; then the pairs,
+  // in turn each way first.
+  (void)browseThroughFileControl(manager, records);
+  (void)readWithSqlite(world.hostPath("BENCHK"), records);
+  std::vector<double> ratios;
+  for (int round = 1; round <= rounds; ++round) {
+    double ours = 0, raw = 0;
+    if (round % 2) {
+      ours = browseThroughFileControl(manager, records);
+      raw = readWithSqlite(world.hostPath("BENCHK"), records);
+    } else {
+      raw = readWithSqlite(world.hostPath("BENCHK"), records);
+      ours = browseThroughFileControl(manager, records);
+    }
+    ratios.push_back(ours / raw);
+    std::printf("round %d: file control %10.0f records/s, plain loop %10.0f records/s, ratio %.3f\n", round, ours,
+                raw, ours / raw);
   }
-  std::printf("STARTBR/READNEXT through file control: %12.0f records/s\n", ours);
-  std::printf("plain SQLite statement:                %12.0f records/s\n", raw);
-  std::printf("ratio file control / SQLite:           %12.2f (target: at least 0.50)\n", ours / raw);
-  if (argc <= 2) fs::remove_all(work);
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("median ratio file control / plain loop: %.3f over %d rounds (target: at least 0.95)\n",
+              ratios[ratios.size() / 2], rounds);
+
+  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+  const double alone = browseThroughFileControl(manager, records);
+  std::vector<std::thread> browsers;
+  const auto together = Clock::now();
+  for (int t = 0; t < threads; ++t)
+    browsers.emplace_back([&] { (void)browseThroughFileControl(manager, records); });
+  for (std::thread& t : browsers) t.join();
+  const double rateTogether = static_cast<double>(records) * threads / seconds(together);
+  std::printf("%d browses at once: %10.0f records/s together, %.2f times one browse alone\n", threads,
+              rateTogether, rateTogether / alone);
+  if (argc <= 3) fs::remove_all(work);
   return 0;
 }

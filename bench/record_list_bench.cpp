@@ -1,13 +1,23 @@
-// One task of the record list building its first page over a key-sequenced data set of a
-// million records, where only the last records the read limit lets it reach pass the
-// condition: the task reads and tests 99999 records. Prints the task's time and the
-// records it tested a second, beside the raw STARTBR / READNEXT rate of file control over
-// the same data set. The target: at least a third of the raw rate.
+// The record list's fill over a key-sequenced data set of a million records with the read
+// limit 99999, against the plainest SQLite loop over the same records (one statement
+// prepared once and stepped, each record's key and data copied out, as browse_bench's loop
+// does) testing the same condition on each, in pairs, round after round:
+//   - a condition no record meets: one task (PF1 from the selection screen) reads and
+//     tests 99999 records and goes back to the selection screen;
+//   - a condition one record in a thousand meets: PF1, then PF8 to the end of the file
+//     (paging on extends the list past the read limit), every task reading on where the
+//     last page ended, all the records in all.
+// Prints each round's time and ratio (loop time / list time) and the median ratio. The
+// target: at least 0.8.
 //
-//   record_list_bench [records]
+//   record_list_bench [records] [rounds] [scenario: 1 or 2, default both]
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,19 +35,56 @@ using online::SessionCommarea;
 constexpr int kKeyLength = 10;
 constexpr int kRecordLength = 100;
 constexpr long kReadLimit = 99999;
-constexpr long kQualifying = 16;
-constexpr int kMarkPosition = 41;  // where the qualifying records carry their mark
+constexpr int kMarkPosition = 41;  // where the records that qualify carry their mark
+constexpr std::string_view kMark = "LAST";
+constexpr long kMarkedEvery = 1000;
+// What the list shows once it can go no further.
+constexpr std::string_view kEndTexts[] = {"** LIMIT OF RECORDS TO BE READ REACHED **", "END OF FILE",
+                                          "NO MORE RECORDS"};
 
-std::string recordOf(long i, bool marked) {
+std::string recordOf(long i) {
   char key[24];
   std::snprintf(key, sizeof key, "%010ld", i);
   std::string r(key);
   r.resize(kRecordLength, static_cast<char>('a' + i % 26));
-  if (marked) r.replace(kMarkPosition - 1, 4, "LAST");
+  if (i % kMarkedEvery == kMarkedEvery - 1) r.replace(kMarkPosition - 1, kMark.size(), kMark);
   return r;
 }
 
+std::string terminalId(int n) {
+  char id[8];
+  std::snprintf(id, sizeof id, "W%03d", n % 1000);
+  return id;
+}
+
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+volatile long matchSink = 0;
+
+// The plain loop: the first `most` records, each copied out with its key and tested.
+double plainLoop(const std::filesystem::path& dataSet, std::string_view value, long most) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(dataSet.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, data FROM records ORDER BY key", -1, &stmt, nullptr);
+  std::vector<char> into(kRecordLength), key(kKeyLength);
+  long count = 0, matches = 0;
+  const auto start = Clock::now();
+  while (count < most && sqlite3_step(stmt) == SQLITE_ROW) {
+    std::memcpy(key.data(), sqlite3_column_blob(stmt, 0),
+                std::min<std::size_t>(key.size(), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))));
+    const auto n = std::min<std::size_t>(into.size(), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
+    std::memcpy(into.data(), sqlite3_column_blob(stmt, 1), n);
+    if (n >= kMarkPosition - 1 + value.size() && std::memcmp(into.data() + kMarkPosition - 1, value.data(), value.size()) == 0)
+      ++matches;
+    ++count;
+  }
+  const double elapsed = seconds(start);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  matchSink = matchSink + matches;
+  return elapsed;
+}
 
 std::string listArea;
 void enterList(cics::Api& cics) {
@@ -46,44 +93,7 @@ void enterList(cics::Api& cics) {
   cics.abend("BNCH");
 }
 
-double rawBrowseRate(files::FileManager& manager, long records) {
-  auto task = manager.beginUnitOfWork();
-  std::string key(kKeyLength, '\0');
-  std::vector<char> into(kRecordLength);
-  (void)task->startbr({.file = "BENCHK", .ridfld = {key.data(), key.size()}});
-  long count = 0;
-  const auto start = Clock::now();
-  for (int length = kRecordLength;
-       task->readnext({.file = "BENCHK", .into = {into.data(), into.size()}, .length = &length,
-                       .ridfld = {key.data(), key.size()}}) == cics::Resp::Normal;
-       length = kRecordLength)
-    ++count;
-  const double elapsed = seconds(start);
-  (void)task->endbr("BENCHK", 0);
-  if (count != records) std::fprintf(stderr, "raw browse read %ld of %ld records\n", count, records);
-  return static_cast<double>(count) / elapsed;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
-  std::unique_ptr<files::FileManager> manager;
-  server::testing::TestServer ts([&] { return std::make_unique<files::TaskFiles>(*manager); });
-  files::testing::FileWorld world(ts.workDirectory());
-  world.define({.name = "BENCHK", .keyPosition = 1, .keyLength = kKeyLength, .maxRecordLength = kRecordLength});
-  const auto loadStart = Clock::now();
-  std::vector<std::string> batch;
-  for (long i = 0; i < records; ++i) {
-    batch.push_back(recordOf(i, i >= kReadLimit - kQualifying && i < kReadLimit));
-    if (batch.size() == 100000 || i + 1 == records) {
-      world.add("BENCHK", batch);
-      batch.clear();
-    }
-  }
-  std::printf("loaded %ld records of %d bytes in %.1f s\n", records, kRecordLength, seconds(loadStart));
-  manager = std::make_unique<files::FileManager>(world.options());
-
+void prepareArea(std::string_view value) {
   online::SessionCommareaCopy area;
   area.setText(SessionCommarea::kScreenTag, "RLMAPM2 ");
   area.setText(SessionCommarea::kFileName, "BENCHK");
@@ -93,36 +103,102 @@ int main(int argc, char** argv) {
   area.setText(SessionCommarea::kMaxRecordLength, "00100");
   area.setNumber(SessionCommarea::kReturnReason, 0);
   area.setFlag(SessionCommarea::kConditionType[0], 'C');
-  area.setText(SessionCommarea::kConditionLength[0], "00004");
-  area.setText(SessionCommarea::kConditionValue[0], "LAST");
+  area.setText(SessionCommarea::kConditionLength[0], "0000" + std::to_string(value.size()));
+  area.setText(SessionCommarea::kConditionValue[0], value);
   area.setText(SessionCommarea::kConditionStart[0], std::to_string(100000 + kMarkPosition).substr(1));
   area.setText(SessionCommarea::kConditionOperator[0], "EQ");
   listArea.assign(area.bytes().begin(), area.bytes().end());
+}
+
+struct Walk {
+  double seconds = 0;
+  int tasks = 0;
+  bool ended = false;  // the list said it can go no further
+};
+
+// The list's tasks at a terminal of their own: PF1 from the selection screen, then PF8
+// while the list goes on.
+Walk listWalk(server::testing::TestServer& ts, const std::string& terminalId, bool pageToTheEnd) {
+  server::testing::ScriptedTerminal terminal(ts.server(), terminalId);
+  terminal.clear();
+  terminal.type("BNCH");
+  Walk w;
+  const auto start = Clock::now();
+  terminal.press(cics::aid::kEnter);
+  ++w.tasks;
+  auto ended = [&] {
+    for (int row = 5; row < 24; ++row)
+      for (std::string_view text : kEndTexts)
+        if (terminal.line(row).find(text) != std::string::npos) return true;
+    return false;
+  };
+  while (pageToTheEnd && !(w.ended = ended()) && w.tasks < 5000) {
+    terminal.press(cics::aid::kPf8);
+    ++w.tasks;
+  }
+  w.seconds = seconds(start);
+  return w;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const int only = argc > 3 ? std::atoi(argv[3]) : 0;
+  std::unique_ptr<files::FileManager> manager;
+  server::testing::TestServer ts([&] { return std::make_unique<files::TaskFiles>(*manager); });
+  files::testing::FileWorld world(ts.workDirectory());
+  world.define({.name = "BENCHK", .keyPosition = 1, .keyLength = kKeyLength, .maxRecordLength = kRecordLength});
+  const auto loadStart = Clock::now();
+  std::vector<std::string> batch;
+  for (long i = 0; i < records; ++i) {
+    batch.push_back(recordOf(i));
+    if (batch.size() == 100000 || i + 1 == records) {
+      world.add("BENCHK", batch);
+      batch.clear();
+    }
+  }
+  std::printf("loaded %ld records of %d bytes in %.1f s\n", records, kRecordLength, seconds(loadStart));
+  manager = std::make_unique<files::FileManager>(world.options());
   ts.server().defineProgram("BNCHSTRT", &enterList);
   ts.server().defineTransaction("BNCH", "BNCHSTRT");
 
-  // The best of three tasks, each at a terminal of its own, as the raw rate is the best of
-  // two browses: the first task also pays for loading the programs and warming the caches.
-  double taskTime = 0;
-  std::string readFigure;
-  for (int run = 1; run <= 3; ++run) {
-    server::testing::ScriptedTerminal terminal(ts.server(), "B00" + std::to_string(run));
-    terminal.clear();
-    terminal.type("BNCH");
-    const auto taskStart = Clock::now();
-    terminal.press(cics::aid::kEnter);
-    const double elapsed = seconds(taskStart);
-    if (run == 1 || elapsed < taskTime) taskTime = elapsed;
-    readFigure = terminal.line(3).substr(22, 4);
-    const std::string listed = terminal.line(3).substr(35, 4);
-    if (listed != "  16") std::fprintf(stderr, "the page lists \"%s\" records, expected 16\n", listed.c_str());
+  struct Scenario {
+    const char* what;
+    std::string_view value;
+    bool pageToTheEnd;
+    long recordsWalked;
+  };
+  const Scenario scenarios[] = {{"no record meets the condition, PF1", "NONE", false, kReadLimit},
+                                {"one record in 1000 meets it, PF1 + PF8 to the end", kMark, true, records}};
+  int terminalNumber = 0;
+  for (const Scenario& s : scenarios) {
+    if (only != 0 && &s != &scenarios[only - 1]) continue;
+    prepareArea(s.value);
+    std::printf("%s:\n", s.what);
+    (void)listWalk(ts, terminalId(++terminalNumber), s.pageToTheEnd);  // loads the programs, warms the cache
+    (void)plainLoop(world.hostPath("BENCHK"), s.value, s.recordsWalked);
+    std::vector<double> ratios;
+    for (int round = 1; round <= rounds; ++round) {
+      const std::string id = terminalId(++terminalNumber);
+      Walk list;
+      double loop = 0;
+      if (round % 2) {
+        list = listWalk(ts, id, s.pageToTheEnd);
+        loop = plainLoop(world.hostPath("BENCHK"), s.value, s.recordsWalked);
+      } else {
+        loop = plainLoop(world.hostPath("BENCHK"), s.value, s.recordsWalked);
+        list = listWalk(ts, id, s.pageToTheEnd);
+      }
+      ratios.push_back(loop / list.seconds);
+      std::printf("  round %d: list %.4f s in %d tasks%s, plain loop %.4f s, ratio %.3f\n", round, list.seconds,
+                  list.tasks, s.pageToTheEnd && !list.ended ? " (the end never showed)" : "", loop,
+                  loop / list.seconds);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("  median ratio plain loop / list: %.3f over %d rounds (target: at least 0.8)\n",
+                ratios[ratios.size() / 2], rounds);
   }
-
-  const double raw = std::max(rawBrowseRate(*manager, records), rawBrowseRate(*manager, records));
-  const double tested = static_cast<double>(kReadLimit) / taskTime;
-  std::printf("first page task: %.3f s, %ld records tested (shown: %s), %.0f records/s\n", taskTime,
-              kReadLimit, readFigure.c_str(), tested);
-  std::printf("raw STARTBR/READNEXT through file control: %.0f records/s\n", raw);
-  std::printf("ratio list task / raw browse: %.2f (target: at least 0.33)\n", tested / raw);
   return 0;
 }

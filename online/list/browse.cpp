@@ -19,6 +19,7 @@ namespace aid = cics::aid;
 using cics::Resp;
 
 constexpr int kLongListItems = 150;
+constexpr int kMostRecordsCounted = 99999;  // recordsRead holds five digits
 
 }  // namespace
 
@@ -37,6 +38,7 @@ void RecordList::newList(bool afterDeletion) {
       prepareConditions(selection_, static_cast<int>(num(SC::kKeyPosition)),
                         file_->itemLength(), program_.keySequenced);
   prepared_ = preparation.prepared;
+  recordTest_ = RecordTest(selection_, prepared_);
   conditionStartKey_ = preparation.conditionStartKey;
   storePrepared(prepared_);
   queue_->remove();
@@ -77,11 +79,13 @@ void RecordList::fillFirstScreen() {
   setFlag(SC::kFirstFillActive, 'Y');
   limitReached_ = false;
   const int limit = readLimit();
-  while (page_.linesFilled <= 15 && resp_ == Resp::Normal && num(SC::kRecordsRead) < limit &&
-         flag(SC::kFillState) == 'Y' && !limitReached_) {
+  loadRecordsRead();
+  while (page_.linesFilled <= 15 && resp_ == Resp::Normal && recordsRead_ < limit && flag(SC::kFillState) == 'Y' &&
+         !limitReached_) {
     browseRecordStep();
     ++fillIteration_;
   }
+  storeRecordsRead();
   setFlag(SC::kFirstFillActive, 'N');
   firstFill_ = false;
   storeSlots();
@@ -131,6 +135,13 @@ void RecordList::fillFirstScreen() {
 
 // ---- one record of a fill or rebuild ----------------------------------------------------
 
+void RecordList::loadRecordsRead() {
+  recordsRead_ = static_cast<int>(num(SC::kRecordsRead));
+  readLimit_ = readLimit();
+}
+
+void RecordList::storeRecordsRead() { put(SC::kRecordsRead, recordsRead_); }
+
 void RecordList::browseRecordStep() {
   if (inHandItem_ != 0 && !file_->isRecordOf(inHandItemBytes_)) {
     // The saved record has gone; the one read stands after it and comes again in its turn.
@@ -140,18 +151,19 @@ void RecordList::browseRecordStep() {
     return;
   }
   ConditionsMet met{true, true, true};
-  if (program_.keySequenced && selection_.anyPresent()) {
+  if (program_.keySequenced && prepared_.highKey != 0 && selection_.anyPresent()) {
     const KeyPretest pretest = keyConditionPretest(selection_, prepared_, file_->key());
     met = pretest.met;
     if (pretest.browseEnds) setFlag(SC::kFillState, 'N');
   }
   const bool counts = firstFill_ || flag(SC::kFillState) != 'Y' || file_->liesAfter(savedHigh_);
-  if (key_ != aid::kPf2 && flag(SC::kEndOfFileFlag) == 'N' && counts)
-    put(SC::kRecordsRead, num(SC::kRecordsRead) + 1);
+  // The count stops where the area's five digits end, as the field itself would.
+  if (key_ != aid::kPf2 && flag(SC::kEndOfFileFlag) == 'N' && counts && recordsRead_ < kMostRecordsCounted)
+    ++recordsRead_;
 
-  if (firstFill_ && num(SC::kRecordsRead) == readLimit()) {
+  if (firstFill_ && recordsRead_ == readLimit_) {
     limitReached_ = true;
-    if (conditionsHold(selection_, met)) testAndListRecord();
+    if (recordTest_.holds(met)) testAndListRecord();
     return;
   }
   const bool readsOn = key_ == aid::kPf8 || key_ == aid::kPf4 || key_ == aid::kPf1;
@@ -159,14 +171,14 @@ void RecordList::browseRecordStep() {
     setFlag(SC::kFillState, 'X');  // the rebuild has shown every saved item
     return;
   }
-  if (flag(SC::kFillState) == 'Y' && conditionsHold(selection_, met)) testAndListRecord();
+  if (flag(SC::kFillState) == 'Y' && recordTest_.holds(met)) testAndListRecord();
   if (!walkStopped_) nextBrowseRecord();
 }
 
 void RecordList::testAndListRecord() {
   ConditionsMet met{true, true, true};
-  if (selection_.anyPresent()) met = testRecordConditions(selection_, prepared_, file_->record());
-  if (conditionsHold(selection_, met))
+  if (selection_.anyPresent()) met = recordTest_(file_->record());
+  if (recordTest_.holds(met))
     listRecord();
   else if (recheck_)
     recheckFailed_ = true;
@@ -272,9 +284,11 @@ RecordList::Built RecordList::showPageFromAnchor(int anchor, std::uint8_t key, b
   put(SC::kLongestRecordLength, 0);
   const int maxLines = hexMode() ? 14 : 15;
   const bool boundByRecordsRead = key == aid::kPf2 || (key == aid::kPf8 && maximumRequested);
+  loadRecordsRead();
   while (page_.linesFilled <= maxLines && resp_ == Resp::Normal && flag(SC::kFillState) == 'Y' &&
-         !walkStopped_ && (!boundByRecordsRead || num(SC::kRecordsRead) > anchor - 1))
+         !walkStopped_ && (!boundByRecordsRead || recordsRead_ > anchor - 1))
     browseRecordStep();
+  storeRecordsRead();
 
   storeSlots();
   headerFigures(static_cast<int>(num(SC::kFirstItemOnPage)), false);

@@ -31,30 +31,52 @@ int compareBlankPadded(std::string_view a, std::string_view b) {
 
 // Whether `relation` (record side compared with the value: <0, 0, >0) satisfies op.
 // An unknown operator is treated as holding, so that it never rejects a record.
-bool operatorHolds(std::string_view op, int relation) {
-  if (op == "LT") return relation < 0;
-  if (op == "EQ") return relation == 0;
-  if (op == "GT") return relation > 0;
-  if (op == "GE") return relation >= 0;
-  if (op == "LE") return relation <= 0;
-  if (op == "NE") return relation != 0;
+bool operatorHolds(Operator op, int relation) {
+  switch (op) {
+    case Operator::Lt: return relation < 0;
+    case Operator::Eq: return relation == 0;
+    case Operator::Gt: return relation > 0;
+    case Operator::Ge: return relation >= 0;
+    case Operator::Le: return relation <= 0;
+    case Operator::Ne: return relation != 0;
+    case Operator::Other: break;
+  }
   return true;
 }
 
-// The hexadecimal digits of record positions first..last (1-based); positions the record
-// does not reach give two blanks each.
-std::string recordDigits(std::span<const char> record, int first, int last) {
-  std::string line;
-  for (int p = first; p <= last; ++p) {
-    if (p >= 1 && p <= static_cast<int>(record.size())) {
-      const auto digits = online::byteToHexDigits(record[static_cast<std::size_t>(p - 1)]);
-      line += digits[0];
-      line += digits[1];
-    } else {
-      line += "  ";
-    }
+// Record bytes from the 1-based position `start` against `value`, a position the record
+// does not reach lower than every byte: <0, 0, >0. The same order as the record's digits
+// against the value's digits.
+int compareRecordBytes(std::span<const char> record, int start, std::string_view value) {
+  if (start >= 1 && static_cast<std::size_t>(start - 1) + value.size() <= record.size()) {  // all there
+    const int c = std::memcmp(record.data() + (start - 1), value.data(), value.size());
+    return (c > 0) - (c < 0);
   }
-  return line;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const long position = start + static_cast<long>(i);
+    if (position < 1 || position > static_cast<long>(record.size())) return -1;
+    const auto x = static_cast<unsigned char>(record[static_cast<std::size_t>(position - 1)]);
+    const auto y = static_cast<unsigned char>(value[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+// The record's hexadecimal digits from the 1-based position `start`, the first `skipped`
+// of them left out, against `digits`; a position the record does not reach gives blanks.
+int compareRecordDigits(std::span<const char> record, int start, std::size_t skipped, std::string_view digits) {
+  static constexpr char kDigit[] = "0123456789ABCDEF";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const std::size_t nibble = i + skipped;
+    const long position = start + static_cast<long>(nibble / 2);
+    char d = ' ';
+    if (position >= 1 && position <= static_cast<long>(record.size())) {
+      const auto byte = static_cast<unsigned char>(record[static_cast<std::size_t>(position - 1)]);
+      d = kDigit[nibble % 2 == 0 ? byte >> 4 : byte & 0x0F];
+    }
+    if (d != digits[i]) return static_cast<unsigned char>(d) < static_cast<unsigned char>(digits[i]) ? -1 : 1;
+  }
+  return 0;
 }
 
 std::string padded(std::string s, std::size_t width, char pad) {
@@ -205,44 +227,90 @@ KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditi
   return result;
 }
 
-ConditionsMet testRecordConditions(const Selection& selection, const PreparedConditions& prepared,
-                                   std::span<const char> record) {
-  ConditionsMet met{true, true, true};
-  for (int i = 0; i < 3; ++i) {
+RecordTest::RecordTest(const Selection& selection, const PreparedConditions& prepared)
+    : combination_(combinationOf(selection)) {
+  for (std::size_t i = 0; i < 3; ++i) {
     const ConditionInput& c = selection.conditions[i];
-    if (!c.present()) continue;
-    const int length = clampLength(c.length);
-    const std::string_view value = prepared.hex[i];
+    Condition& t = conditions_[i];
+    if (!c.present() || (c.type != 'C' && c.type != 'X')) continue;
+    const auto length = static_cast<std::size_t>(clampLength(c.length));
+    const std::string_view hex = prepared.hex[i];
+    t.type = c.type;
+    t.start = c.start;
+    t.op = operatorOf(c.op);
+    if (c.type == 'X') {
+      t.value = std::string(hex.substr(0, length));
+    } else {
+      for (std::size_t b = 0; b < length && 2 * b + 1 < hex.size(); ++b)
+        t.value += static_cast<char>(hexValue(hex[2 * b]) * 16 + hexValue(hex[2 * b + 1]));
+    }
+  }
+}
+
+ConditionsMet RecordTest::operator()(std::span<const char> record) const {
+  ConditionsMet met{true, true, true};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Condition& c = conditions_[i];
     if (c.type == 'C') {
-      const std::string digits = recordDigits(record, c.start, c.start + length - 1);
-      if (!operatorHolds(c.op, compareBlankPadded(digits, value))) met[i] = false;
+      if (!operatorHolds(c.op, compareRecordBytes(record, c.start, c.value))) met[i] = false;
     } else if (c.type == 'X') {
-      // One byte more than the value covers, for the comparison that starts with the low
-      // half of the first byte.
-      const int bytesCovered = (length + 1) / 2;
-      const std::string digits = recordDigits(record, c.start, c.start + bytesCovered);
-      const auto l = static_cast<std::size_t>(length);
-      if (!operatorHolds(c.op, compareBlankPadded(digits.substr(0, l), value)))
-        met[i] = operatorHolds(c.op, compareBlankPadded(digits.substr(1, l), value));
+      // Failing from the high half of the first byte, the digits may still match from its
+      // low half.
+      if (!operatorHolds(c.op, compareRecordDigits(record, c.start, 0, c.value)))
+        met[i] = operatorHolds(c.op, compareRecordDigits(record, c.start, 1, c.value));
     }
   }
   return met;
 }
 
-bool conditionsHold(const Selection& selection, const ConditionsMet& m) {
+ConditionsMet testRecordConditions(const Selection& selection, const PreparedConditions& prepared,
+                                   std::span<const char> record) {
+  return RecordTest(selection, prepared)(record);
+}
+
+Operator operatorOf(std::string_view op) {
+  if (op == "LT") return Operator::Lt;
+  if (op == "EQ") return Operator::Eq;
+  if (op == "GT") return Operator::Gt;
+  if (op == "GE") return Operator::Ge;
+  if (op == "LE") return Operator::Le;
+  if (op == "NE") return Operator::Ne;
+  return Operator::Other;
+}
+
+Combination combinationOf(const Selection& selection) {
   const bool c1 = selection.conditions[0].present(), c2 = selection.conditions[1].present(),
              c3 = selection.conditions[2].present();
   const std::string_view k1 = selection.connectors[0], k2 = selection.connectors[1];
-  if (!c1 && !c2 && !c3) return true;
-  if (c1 && !c2 && !c3) return m[0];
-  if (c1 && c2 && !c3) return k1 == "AND" ? m[0] && m[1] : m[0] || m[1];
+  if (!c1 && !c2 && !c3) return Combination::None;
+  if (c1 && !c2 && !c3) return Combination::First;
+  if (c1 && c2 && !c3) return k1 == "AND" ? Combination::FirstAndSecond : Combination::FirstOrSecond;
   if (c1 && c2 && c3) {
-    if (k1 == "AND" && k2 == "AND") return m[0] && m[1] && m[2];
-    if (k1 == kOr && k2 == "AND") return m[0] || (m[1] && m[2]);
-    if (k1 == "AND" && k2 == kOr) return (m[0] && m[1]) || m[2];
-    if (k1 == kOr && k2 == kOr) return m[0] || m[1] || m[2];
+    if (k1 == "AND" && k2 == "AND") return Combination::AllThree;
+    if (k1 == kOr && k2 == "AND") return Combination::FirstOrSecondAndThird;
+    if (k1 == "AND" && k2 == kOr) return Combination::FirstAndSecondOrThird;
+    if (k1 == kOr && k2 == kOr) return Combination::AnyOfThree;
+  }
+  return Combination::Never;
+}
+
+bool holds(Combination combination, const ConditionsMet& m) {
+  switch (combination) {
+    case Combination::None: return true;
+    case Combination::First: return m[0];
+    case Combination::FirstAndSecond: return m[0] && m[1];
+    case Combination::FirstOrSecond: return m[0] || m[1];
+    case Combination::AllThree: return m[0] && m[1] && m[2];
+    case Combination::FirstOrSecondAndThird: return m[0] || (m[1] && m[2]);
+    case Combination::FirstAndSecondOrThird: return (m[0] && m[1]) || m[2];
+    case Combination::AnyOfThree: return m[0] || m[1] || m[2];
+    case Combination::Never: break;
   }
   return false;
+}
+
+bool conditionsHold(const Selection& selection, const ConditionsMet& met) {
+  return holds(combinationOf(selection), met);
 }
 
 }  // namespace recordlist

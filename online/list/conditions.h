@@ -2,10 +2,11 @@
 // of one record against them.
 //
 // A condition compares a run of record bytes from a 1-based start position with a value
-// typed as characters ('C') or hexadecimal digits ('X'). Both sides are compared as
-// strings of hexadecimal digit characters, so bytes order as unsigned values and a record
-// that ends inside the compared range is lower from its first missing byte on (a missing
-// byte gives blanks, which sort below every digit).
+// typed as characters ('C') or hexadecimal digits ('X'). The prepared value is kept as a
+// string of hexadecimal digit characters; the record test compares as if the record were
+// written out in such digits, but byte by byte (half-byte by half-byte for 'X'): bytes
+// order as unsigned values and a record that ends inside the compared range is lower from
+// its first missing byte on.
 //
 // The key-sequenced list also recognises key conditions (those that start at the key
 // position): their byte forms give a start key, and the highest of them may end the
@@ -78,8 +79,40 @@ struct KeyPretest {
 KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditions& prepared,
                                std::span<const char> key);
 
-// Tests every present condition against the record's bytes (all of them: `record` is as
-// long as the record read).
+// The comparison a condition asks for; Other never rejects a record.
+enum class Operator { Lt, Eq, Gt, Ge, Le, Ne, Other };
+Operator operatorOf(std::string_view op);
+
+// Which conditions are present and how their connectors join them.
+enum class Combination { None, First, FirstAndSecond, FirstOrSecond, AllThree, FirstOrSecondAndThird,
+                         FirstAndSecondOrThird, AnyOfThree, Never };
+Combination combinationOf(const Selection& selection);
+bool holds(Combination combination, const ConditionsMet& met);
+
+// The full test of a record against every present condition, with the conditions in the
+// form it compares, built once for the many records of a walk.
+class RecordTest {
+ public:
+  RecordTest() = default;
+  RecordTest(const Selection& selection, const PreparedConditions& prepared);
+
+  // `record` is as long as the record read.
+  ConditionsMet operator()(std::span<const char> record) const;
+  // conditionsHold for the selection the test was built from.
+  bool holds(const ConditionsMet& met) const { return recordlist::holds(combination_, met); }
+
+ private:
+  struct Condition {
+    char type = ' ';     // 'C', 'X'; anything else is not tested
+    int start = 0;       // 1-based
+    Operator op = Operator::Other;
+    std::string value;   // 'C': the value's bytes; 'X': its digits as prepared
+  };
+  std::array<Condition, 3> conditions_;
+  Combination combination_ = Combination::None;
+};
+
+// The same test on its own, for a single record.
 ConditionsMet testRecordConditions(const Selection& selection, const PreparedConditions& prepared,
                                    std::span<const char> record);
 

@@ -58,7 +58,10 @@ class KeySequencedFile final : public RecordFile {
     const Resp r = readInto([&](int* length) {
       return cics_.readnext({.file = figures_.fileName, .into = area_, .length = length, .ridfld = ridfld_});
     });
-    browseAt_ = key_;
+    if (browseAt_.size() == key_.size())
+      std::memcpy(browseAt_.data(), key_.data(), key_.size());  // no allocation a record
+    else
+      browseAt_ = key_;
     return r;
   }
 
@@ -145,8 +148,12 @@ class KeySequencedFile final : public RecordFile {
   // The key as the record holds it; the file's answer stands in for bytes a short record
   // does not reach.
   void takeKeyFromRecord() {
-    key_ = ridfld_;
     const int from = figures_.keyPosition - 1;
+    if (from + figures_.keyLength <= length_) {  // the usual record, which holds its whole key
+      std::memcpy(key_.data(), area_.data() + from, key_.size());
+      return;
+    }
+    key_ = ridfld_;
     for (int j = 0; j < figures_.keyLength; ++j)
       if (from + j >= 0 && from + j < length_)
         key_[static_cast<std::size_t>(j)] = area_[static_cast<std::size_t>(from + j)];

@@ -76,6 +76,7 @@ void RecordList::beginTask(online::Conversation& c) {
   queue_ = std::make_unique<LocatorQueue>(c.cics, file_->itemLength());
   selection_ = selection();
   prepared_ = loadPrepared();
+  recordTest_ = RecordTest(selection_, prepared_);
 }
 
 void RecordList::firstDisplay(online::Conversation& c) {

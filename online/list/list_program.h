@@ -70,6 +70,8 @@ class RecordList final : public online::ScreenHandlers {
   // The records of the page's slots read again into lines at the current window:
   // `hexMode` for the lines' form, at most `maxSlots` records.
   void rereadPageSlots(bool hexMode, int maxSlots, bool updateLongest);
+  void loadRecordsRead();
+  void storeRecordsRead();
   void browseRecordStep();
   void testAndListRecord();
   void listRecord();
@@ -137,6 +139,7 @@ class RecordList final : public online::ScreenHandlers {
   std::unique_ptr<LocatorQueue> queue_;
   Selection selection_;
   PreparedConditions prepared_;
+  RecordTest recordTest_;  // of prepared_
   std::string conditionStartKey_;
 
   // The page being built.
@@ -155,6 +158,10 @@ class RecordList final : public online::ScreenHandlers {
   int inHandItem_ = 0;        // the saved item the record in hand was read for; 0: new
   std::string inHandItemBytes_;
   int fillIteration_ = 0;
+  // recordsRead and the read limit while a walk runs: the area's fields are read before it
+  // and recordsRead written back after it (storeRecordsRead).
+  int recordsRead_ = 0;
+  int readLimit_ = 0;
   std::string deletionNotice_;
   bool bytePositionTyped_ = false;
   int highlightedSlot_ = -1;

@@ -22,6 +22,7 @@ namespace {
 
 using Block = formats::EciParameterBlock;
 namespace rc = formats::EciReturn;
+namespace mode = formats::EciExtendMode;
 
 // What the client keeps in the block's interface data: which of its connections carries
 // the caller's unit of work. Zeros: none yet.
@@ -185,7 +186,10 @@ std::int16_t externalCall(std::span<char> blockBytes) {
   const bytes::Area block(blockBytes.first(static_cast<std::size_t>(Block::kLength)));
   if (*block.number(Block::kCallType) != 0) return rc::kInvalidCallType;
   const auto extendMode = *block.number(Block::kExtendMode);
-  if (extendMode != 0 && extendMode != 1) return rc::kInvalidExtendMode;
+  if (extendMode != mode::kEnd && extendMode != mode::kExtended && extendMode != mode::kBackout)
+    return rc::kInvalidExtendMode;
+  // A unit of work that was never opened has nothing to back out.
+  const bool ending = extendMode != mode::kExtended;
 
   // The COMMAREA must be one the caller registered, at least as long as the block says.
   const auto length = *block.number(Block::kCommareaLength);
@@ -203,6 +207,7 @@ std::int16_t externalCall(std::span<char> blockBytes) {
   const bytes::Area interfaceData(block.raw(Block::kInterfaceData));
   auto slot = static_cast<std::uint16_t>(*interfaceData.number(InterfaceData::kConnectionSlot));
   std::shared_ptr<Connection> connection;
+  if (slot == 0 && extendMode == mode::kBackout) return rc::kOk;
   if (slot == 0) {
     connection = connections().open(slot);
     if (!connection) return rc::kNoServer;
@@ -221,11 +226,11 @@ std::int16_t externalCall(std::span<char> blockBytes) {
   const std::int16_t result = exchange(*connection, block, commarea, timeout < 0 ? 0 : timeout);
   const bool lost = result == rc::kServerDied || result == rc::kResponseTimeout ||
                     result == rc::kSystemError;
-  if (lost || extendMode == 0) {
+  if (lost || ending) {
     busy.unlock();
     connections().close(slot);
   }
-  if (extendMode == 0 && !lost) {
+  if (ending && !lost) {
     interfaceData.fill(InterfaceData::kConnectionSlot, '\0');
     interfaceData.fill(InterfaceData::kConnectionGeneration, '\0');
   } else if (!lost) {

@@ -27,19 +27,18 @@ std::optional<std::string> ServerRunner::run(std::string_view program, std::span
   return result.abendCode.empty() ? std::string(cics::abend::kProgramFailed.code) : result.abendCode;
 }
 
+std::optional<Credentials> serverCredentials(const std::filesystem::path& work, std::string& error) {
+  return loadCredentials(work / kServerSettingsName, error);
+}
+
 ServerListener startServerListener(server::Server& server, const std::filesystem::path& work,
-                                   Listener::Log log) {
-  std::string error;
-  const auto credentials = loadCredentials(work / kServerSettingsName, error);
-  if (!credentials) {
-    log("external calls not started: " + error);
-    return {};
-  }
+                                   const Credentials& credentials, Listener::Log log,
+                                   ListenerOptions options) {
   ServerListener started;
   started.runner = std::make_unique<ServerRunner>(server);
   try {
-    started.listener = std::make_unique<Listener>(work / wire::kSocketName, *credentials,
-                                                  *started.runner, log);
+    started.listener = std::make_unique<Listener>(work / wire::kSocketName, credentials,
+                                                  *started.runner, log, options);
   } catch (const std::runtime_error& e) {
     log(std::string("external calls not started: ") + e.what());
     return {};

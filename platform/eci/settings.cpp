@@ -10,8 +10,8 @@ namespace eci {
 namespace {
 
 std::string padded8(std::string_view value) {
-  std::string out(value.substr(0, 8));
-  out.resize(8, ' ');
+  std::string out(value.substr(0, kCredentialLength));
+  out.resize(kCredentialLength, ' ');
   return out;
 }
 
@@ -38,8 +38,27 @@ bool Credentials::accepts(std::string_view userId8, std::string_view password8) 
   return userMatches && passwordMatches;
 }
 
+namespace {
+
+// A value and where it came from, so that a message can name the setting without its value.
+struct Setting {
+  std::string value;
+  std::string name;
+};
+
+// Why a value cannot be used as given, or empty when it can: the block carries 8 characters,
+// and an empty value would make a blank one valid.
+std::string unusable(const Setting& setting) {
+  if (setting.value.empty()) return setting.name + " is empty";
+  if (setting.value.size() > kCredentialLength)
+    return setting.name + " is longer than " + std::to_string(kCredentialLength) + " characters";
+  return {};
+}
+
+}  // namespace
+
 std::optional<Credentials> loadCredentials(const std::filesystem::path& file, std::string& error) {
-  std::optional<std::string> userId, password;
+  std::optional<Setting> userId, password;
   struct stat status {};
   if (!file.empty() && ::stat(file.c_str(), &status) == 0) {
     if (status.st_uid != ::getuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
@@ -53,16 +72,23 @@ std::optional<Credentials> loadCredentials(const std::filesystem::path& file, st
     }
     for (std::string line; std::getline(in, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.starts_with("userid=")) userId = line.substr(7);
-      if (line.starts_with("password=")) password = line.substr(9);
+      if (line.starts_with("userid=")) userId = Setting{line.substr(7), "userid= in " + file.string()};
+      if (line.starts_with("password=")) password = Setting{line.substr(9), "password= in " + file.string()};
     }
   }
-  if (const char* value = environment("RECLENS_ECI_USERID")) userId = value;
-  if (const char* value = environment("RECLENS_ECI_PASSWORD")) password = value;
+  if (const char* value = environment("RECLENS_ECI_USERID")) userId = Setting{value, "RECLENS_ECI_USERID"};
+  if (const char* value = environment("RECLENS_ECI_PASSWORD")) password = Setting{value, "RECLENS_ECI_PASSWORD"};
 
+  for (const auto& setting : {userId, password}) {
+    if (!setting) continue;
+    if (std::string why = unusable(*setting); !why.empty()) {
+      error = "the external-call " + why;
+      return std::nullopt;
+    }
+  }
   Credentials credentials;
-  credentials.userId = userId.value_or(std::string(kShippedCredential));
-  credentials.password = password.value_or(credentials.userId);
+  credentials.userId = userId ? userId->value : std::string(kShippedCredential);
+  credentials.password = password ? password->value : credentials.userId;
   return credentials;
 }
 

@@ -1,5 +1,8 @@
 #include "files/data_set.h"
 
+#include <array>
+#include <atomic>
+
 #include "sqlite.h"
 
 namespace files {
@@ -8,24 +11,43 @@ namespace {
 constexpr std::string_view kCreateTable =
     "CREATE TABLE IF NOT EXISTS records(key BLOB PRIMARY KEY, data BLOB NOT NULL) STRICT, WITHOUT ROWID";
 
-// A seek statement is bound with ?1 = key (when bounded) and ?2 = the most rows to return.
-constexpr std::string_view kSeekSql[] = {
-    "SELECT key, data FROM records WHERE key >= ?1 ORDER BY key LIMIT ?2",
-    "SELECT key, data FROM records WHERE key > ?1 ORDER BY key LIMIT ?2",
-    "SELECT key, data FROM records WHERE key <= ?1 ORDER BY key DESC LIMIT ?2",
-    "SELECT key, data FROM records WHERE key < ?1 ORDER BY key DESC LIMIT ?2",
+// The records in the order of a seek: from ?1 (AtOrAfter, After, AtOrBefore, Before), then
+// from the first and from the last record.
+constexpr std::array<std::string_view, 6> kOrderedSql = {
+    "SELECT key, data FROM records WHERE key >= ?1 ORDER BY key",
+    "SELECT key, data FROM records WHERE key > ?1 ORDER BY key",
+    "SELECT key, data FROM records WHERE key <= ?1 ORDER BY key DESC",
+    "SELECT key, data FROM records WHERE key < ?1 ORDER BY key DESC",
+    "SELECT key, data FROM records ORDER BY key",
+    "SELECT key, data FROM records ORDER BY key DESC",
 };
-constexpr std::string_view kFirstSql = "SELECT key, data FROM records ORDER BY key LIMIT ?2";
-constexpr std::string_view kLastSql = "SELECT key, data FROM records ORDER BY key DESC LIMIT ?2";
+constexpr std::string_view kGetSql = "SELECT key, data FROM records WHERE key = ?1";
+
+// Reading connections kept open for the next reader (a server runs a task per busy
+// terminal, and a list task browses twice); more are opened while more threads read at
+// once, and closed again when they come back to a full pool.
+constexpr std::size_t kIdleReaders = 64;
+// A reader's page cache, in KiB: walks read each page once, lookups keep the upper levels
+// of the tree; so that the idle readers of a busy data set hold 32 MiB at most.
+constexpr std::string_view kReaderCache = "PRAGMA cache_size=-512";
 
 bool forward(DataSet::Seek seek) { return seek == DataSet::Seek::AtOrAfter || seek == DataSet::Seek::After; }
+
+std::size_t orderedSlot(bool keyed, DataSet::Seek seek) {
+  return keyed ? static_cast<std::size_t>(seek) : forward(seek) ? 4 : 5;
+}
+
+[[noreturn]] void fail(const std::filesystem::path& path, const sqlite::SqliteError& e) {
+  const std::string_view cause = sqlite::causeOf(e.code());
+  throw DataSetError(path.string() + ": " + (cause.empty() ? std::string() : std::string(cause) + ": ") + e.what());
+}
 
 template <typename F>
 auto guarded(const std::filesystem::path& path, F&& f) {
   try {
     return f();
   } catch (const sqlite::SqliteError& e) {
-    throw DataSetError(path.string() + ": " + e.what());
+    fail(path, e);
   }
 }
 
@@ -42,19 +64,135 @@ std::uint32_t rrnOf(std::string_view key) {
   return rrn;
 }
 
-struct DataSet::Statements {
-  explicit Statements(sqlite::Database& db)
-      : seek{db.prepare(kSeekSql[0]), db.prepare(kSeekSql[1]), db.prepare(kSeekSql[2]), db.prepare(kSeekSql[3])},
-        first(db.prepare(kFirstSql)),
-        last(db.prepare(kLastSql)),
-        get(db.prepare("SELECT data FROM records WHERE key = ?1")),
-        insert(db.prepare("INSERT INTO records(key, data) VALUES(?1, ?2) ON CONFLICT(key) DO NOTHING")),
-        put(db.prepare("INSERT OR REPLACE INTO records(key, data) VALUES(?1, ?2)")),
-        erase(db.prepare("DELETE FROM records WHERE key = ?1")),
-        count(db.prepare("SELECT count(*) FROM records")) {}
-  sqlite::Statement seek[4];
-  sqlite::Statement first, last, get, insert, put, erase, count;
+// A reading connection; its statements are prepared when first used.
+struct DataSet::Connection {
+  explicit Connection(const std::filesystem::path& path) : db(path, sqlite::Database::Mode::ReadOnly) {
+    db.exec(kReaderCache);
+  }
+  sqlite::Statement& statement(sqlite::Statement& s, std::string_view sql) {
+    if (!s.prepared()) s = db.prepare(sql);
+    return s;
+  }
+  sqlite::Statement& get() { return statement(get_, kGetSql); }
+  sqlite::Statement& find(std::size_t slot) { return statement(find_[slot], kOrderedSql[slot]); }
+  sqlite::Statement& walk(std::size_t slot) { return statement(walk_[slot], kOrderedSql[slot]); }
+  sqlite::Statement& count() { return statement(count_, "SELECT count(*) FROM records"); }
+
+  sqlite::Database db;
+  sqlite::Statement get_, count_;
+  std::array<sqlite::Statement, 6> find_, walk_;
 };
+
+// The idle reading connections and the count of changes, which Readers share with the
+// data set.
+struct DataSet::Pool {
+  explicit Pool(std::filesystem::path p) : path(std::move(p)) {}
+
+  std::unique_ptr<Connection> lease() {
+    {
+      std::lock_guard lock(mutex);
+      if (!idle.empty()) {
+        auto c = std::move(idle.back());
+        idle.pop_back();
+        return c;
+      }
+    }
+    return guarded(path, [&] { return std::make_unique<Connection>(path); });
+  }
+
+  void giveBack(std::unique_ptr<Connection> connection) {
+    std::lock_guard lock(mutex);
+    if (idle.size() < kIdleReaders) idle.push_back(std::move(connection));
+  }
+
+  const std::filesystem::path path;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Connection>> idle;
+  std::atomic<std::uint64_t> generation{0};
+};
+
+// The writing connection.
+struct DataSet::Writer {
+  explicit Writer(const std::filesystem::path& path) : db(path, sqlite::Database::Mode::ReadWrite) {}
+  void prepare() {
+    insert = db.prepare("INSERT INTO records(key, data) VALUES(?1, ?2) ON CONFLICT(key) DO NOTHING");
+    put = db.prepare("INSERT OR REPLACE INTO records(key, data) VALUES(?1, ?2)");
+    erase = db.prepare("DELETE FROM records WHERE key = ?1");
+  }
+  sqlite::Database db;
+  sqlite::Statement insert, put, erase;
+};
+
+// ---- readers ---------------------------------------------------------------------------
+
+DataSet::Reader::Reader(DataSet& dataSet) : pool_(dataSet.pool_), connection_(pool_->lease()) {}
+
+DataSet::Reader::~Reader() {
+  endReads();
+  pool_->giveBack(std::move(connection_));
+}
+
+// The statements of a connection share its read: one left open would hold every later
+// call of the Reader to the past.
+void DataSet::Reader::endReads() {
+  if (found_) found_->reset();
+  if (walk_) walk_->reset();
+  found_ = walk_ = nullptr;
+  walkEnded_ = false;
+}
+
+std::optional<RecordView> DataSet::Reader::row(bool stepped) {
+  if (!stepped) return std::nullopt;
+  return RecordView{found_->blob(0), found_->blob(1)};
+}
+
+std::optional<RecordView> DataSet::Reader::get(std::string_view key) {
+  endReads();
+  return guarded(pool_->path, [&] {
+    found_ = &connection_->get();
+    return row(found_->bind(1, key).step());
+  });
+}
+
+std::optional<RecordView> DataSet::Reader::find(const std::optional<std::string_view>& key, Seek seek) {
+  endReads();
+  return guarded(pool_->path, [&] {
+    found_ = &connection_->find(orderedSlot(key.has_value(), seek));
+    if (key) found_->bind(1, *key);
+    return row(found_->step());
+  });
+}
+
+void DataSet::Reader::walk(const std::optional<std::string_view>& key, Seek seek) {
+  endReads();
+  guarded(pool_->path, [&] {
+    // Taken before the statement reads, so that a change it does not see counts as one.
+    walkGeneration_ = pool_->generation.load(std::memory_order_acquire);
+    walk_ = &connection_->walk(orderedSlot(key.has_value(), seek));
+    if (key) walk_->bind(1, *key);
+    return 0;
+  });
+}
+
+std::optional<RecordView> DataSet::Reader::step() {
+  if (!walk_ || walkEnded_) return std::nullopt;
+  try {
+    if (walk_->step()) return RecordView{walk_->blob(0), walk_->blob(1)};
+  } catch (const sqlite::SqliteError& e) {
+    endReads();
+    fail(pool_->path, e);
+  }
+  walk_->reset();  // ends its read at once
+  walkEnded_ = true;
+  return std::nullopt;
+}
+
+// An ended walk is never current: a record added after its end is found by walking again.
+bool DataSet::Reader::walkIsCurrent() const {
+  return walk_ && !walkEnded_ && pool_->generation.load(std::memory_order_acquire) == walkGeneration_;
+}
+
+// ---- the data set ----------------------------------------------------------------------
 
 void DataSet::create(const std::filesystem::path& path, bool sync) {
   guarded(path, [&] {
@@ -66,139 +204,137 @@ void DataSet::create(const std::filesystem::path& path, bool sync) {
   });
 }
 
-DataSet::DataSet(const std::filesystem::path& path, bool sync) : path_(path) {
+DataSet::DataSet(const std::filesystem::path& path, bool sync) : path_(path), pool_(std::make_shared<Pool>(path)) {
   guarded(path, [&] {
-    db_ = std::make_unique<sqlite::Database>(path, false);
-    sqlite::makeDurable(*db_, sync);
-    statements_ = std::make_unique<Statements>(*db_);  // fails when there is no records table
+    auto writer = std::make_unique<Writer>(path);
+    readOnly_ = writer->db.readOnly();
+    if (readOnly_) {
+      // Its journal stays as it is; a reader shows whether it is a data set at all.
+      writer.reset();
+      auto probe = pool_->lease();
+      probe->get();
+      pool_->giveBack(std::move(probe));
+    } else {
+      sqlite::makeDurable(writer->db, sync);
+      writer->prepare();  // fails when there is no records table
+      writer_ = std::move(writer);
+    }
     return 0;
   });
 }
 
 DataSet::~DataSet() = default;
 
-sqlite::Statement& DataSet::seekStatement(const std::optional<std::string>& key, Seek seek) {
-  if (!key) return forward(seek) ? statements_->first : statements_->last;
-  return statements_->seek[static_cast<int>(seek)].bind(1, *key);
+std::uint64_t DataSet::generation() const { return pool_->generation.load(std::memory_order_acquire); }
+
+void DataSet::changed() { pool_->generation.fetch_add(1, std::memory_order_acq_rel); }
+
+template <typename F>
+auto DataSet::write(F&& change) {
+  std::lock_guard lock(writeMutex_);
+  return guarded(path_, [&] {
+    if (!writer_) throw sqlite::SqliteError("the data set may only be read", SQLITE_READONLY);
+    return change(*writer_);
+  });
 }
 
 std::optional<std::string> DataSet::get(std::string_view key) {
-  std::lock_guard lock(mutex_);
-  return guarded(path_, [&]() -> std::optional<std::string> {
-    sqlite::Statement& s = statements_->get;
-    sqlite::ResetOnExit reset(s);
-    if (!s.bind(1, key).step()) return std::nullopt;
-    return std::string(s.blob(0));
-  });
+  Reader reader(*this);
+  const auto found = reader.get(key);
+  return found ? std::optional<std::string>(found->data) : std::nullopt;
 }
 
 std::optional<Record> DataSet::find(const std::optional<std::string>& key, Seek seek) {
-  std::lock_guard lock(mutex_);
-  return guarded(path_, [&]() -> std::optional<Record> {
-    sqlite::Statement& s = seekStatement(key, seek);
-    sqlite::ResetOnExit reset(s);
-    if (!s.bind(2, std::int64_t{1}).step()) return std::nullopt;
-    return Record{std::string(s.blob(0)), std::string(s.blob(1))};
-  });
+  Reader reader(*this);
+  const auto found = reader.find(key ? std::optional<std::string_view>(*key) : std::nullopt, seek);
+  if (!found) return std::nullopt;
+  return Record{std::string(found->key), std::string(found->data)};
 }
 
 std::size_t DataSet::fetch(const std::optional<std::string>& key, Seek seek, std::size_t maxRecords,
                            std::size_t maxBytes, std::vector<Record>& out) {
-  std::lock_guard lock(mutex_);
-  return guarded(path_, [&] {
-    sqlite::Statement& s = seekStatement(key, seek);
-    sqlite::ResetOnExit reset(s);
-    s.bind(2, static_cast<std::int64_t>(maxRecords));
-    std::size_t n = 0, bytes = 0;
-    while (n < maxRecords && bytes < maxBytes && s.step()) {
-      if (n == out.size()) out.emplace_back();
-      out[n].key.assign(s.blob(0));
-      out[n].data.assign(s.blob(1));
-      bytes += out[n].data.size();
-      ++n;
-    }
-    return n;
-  });
+  Reader reader(*this);
+  reader.walk(key ? std::optional<std::string_view>(*key) : std::nullopt, seek);
+  std::size_t n = 0, bytes = 0;
+  while (n < maxRecords && bytes < maxBytes) {
+    const auto r = reader.step();
+    if (!r) break;
+    if (n == out.size()) out.emplace_back();
+    out[n].key.assign(r->key);
+    out[n].data.assign(r->data);
+    bytes += r->data.size();
+    ++n;
+  }
+  return n;
 }
 
 std::vector<std::string> DataSet::keysWithPrefix(std::string_view prefix) {
-  std::lock_guard lock(mutex_);
-  return guarded(path_, [&] {
-    std::vector<std::string> keys;
-    sqlite::Statement& s = seekStatement(std::string(prefix), Seek::AtOrAfter);
+  Reader reader(*this);
+  reader.walk(prefix, Seek::AtOrAfter);
+  std::vector<std::string> keys;
+  while (const auto r = reader.step()) {
+    if (!r->key.starts_with(prefix)) break;
+    keys.emplace_back(r->key);
+  }
+  return keys;
+}
+
+std::int64_t DataSet::count() {
+  auto connection = pool_->lease();
+  const std::int64_t n = guarded(path_, [&] {
+    sqlite::Statement& s = connection->count();
     sqlite::ResetOnExit reset(s);
-    s.bind(2, std::int64_t{-1});
-    while (s.step()) {
-      const std::string_view k = s.blob(0);
-      if (!k.starts_with(prefix)) break;
-      keys.emplace_back(k);
-    }
-    return keys;
+    s.step();
+    return s.integer(0);
   });
+  pool_->giveBack(std::move(connection));
+  return n;
 }
 
 bool DataSet::insert(std::string_view key, std::string_view data) {
-  std::lock_guard lock(mutex_);
-  return guarded(path_, [&] {
-    sqlite::Statement& s = statements_->insert;
-    sqlite::ResetOnExit reset(s);
-    s.bind(1, key).bind(2, data).run();
-    const bool inserted = sqlite3_changes(db_->handle()) > 0;
+  return write([&](Writer& w) {
+    sqlite::ResetOnExit reset(w.insert);
+    w.insert.bind(1, key).bind(2, data).run();
+    const bool inserted = sqlite3_changes(w.db.handle()) > 0;
     if (inserted) changed();
     return inserted;
   });
 }
 
 void DataSet::put(std::string_view key, std::string_view data) {
-  std::lock_guard lock(mutex_);
-  guarded(path_, [&] {
-    sqlite::Statement& s = statements_->put;
-    sqlite::ResetOnExit reset(s);
-    s.bind(1, key).bind(2, data).run();
+  write([&](Writer& w) {
+    sqlite::ResetOnExit reset(w.put);
+    w.put.bind(1, key).bind(2, data).run();
     changed();
     return 0;
   });
 }
 
 bool DataSet::erase(std::string_view key) {
-  std::lock_guard lock(mutex_);
-  return guarded(path_, [&] {
-    sqlite::Statement& s = statements_->erase;
-    sqlite::ResetOnExit reset(s);
-    s.bind(1, key).run();
-    const bool erased = sqlite3_changes(db_->handle()) > 0;
+  return write([&](Writer& w) {
+    sqlite::ResetOnExit reset(w.erase);
+    w.erase.bind(1, key).run();
+    const bool erased = sqlite3_changes(w.db.handle()) > 0;
     if (erased) changed();
     return erased;
   });
 }
 
 void DataSet::load(std::span<const Record> records) {
-  std::lock_guard lock(mutex_);
-  guarded(path_, [&] {
-    db_->exec("BEGIN IMMEDIATE");
+  write([&](Writer& w) {
+    w.db.exec("BEGIN IMMEDIATE");
     try {
-      sqlite::Statement& s = statements_->put;
       for (const Record& r : records) {
-        sqlite::ResetOnExit reset(s);
-        s.bind(1, r.key).bind(2, r.data).run();
+        sqlite::ResetOnExit reset(w.put);
+        w.put.bind(1, r.key).bind(2, r.data).run();
       }
-      db_->exec("COMMIT");
+      w.db.exec("COMMIT");
     } catch (...) {
-      db_->exec("ROLLBACK");
+      w.db.exec("ROLLBACK");
       throw;
     }
     changed();
     return 0;
-  });
-}
-
-std::int64_t DataSet::count() {
-  std::lock_guard lock(mutex_);
-  return guarded(path_, [&] {
-    sqlite::Statement& s = statements_->count;
-    sqlite::ResetOnExit reset(s);
-    s.step();
-    return s.integer(0);
   });
 }
 

@@ -42,7 +42,8 @@ std::shared_ptr<const InstalledFile> fileTableFile(const fs::path& path) {
 }  // namespace
 
 FileManager::Impl::Impl(FileManagerOptions o)
-    : options(prepared(std::move(o))),
+    : workLock(o.workDirectory),
+      options(prepared(std::move(o))),
       tablePath(options.workDirectory / "tables" / "FAACTFTB.db"),
       undo(options.workDirectory / "undo-log.db", options.syncEveryChange),
       locks(options.lockTimeout) {
@@ -88,6 +89,7 @@ DataSet* FileManager::Impl::dataSetAt(const fs::path& hostPath) {
   if (found != dataSets.end()) return found->second.get();
   try {
     auto opened = std::make_unique<DataSet>(where, options.syncEveryChange);
+    if (opened->readOnly()) log("data set " + where + " is read-only: opened for reading, changes answer INVREQ");
     return dataSets.emplace(where, std::move(opened)).first->second.get();
   } catch (const DataSetError& e) {
     log(std::string("cannot open data set: ") + e.what());
@@ -104,7 +106,36 @@ void FileManager::Impl::restore(UnitId unit) {
     else
       ds->erase(e.key);
   }
-  undo.forget(unit);
+}
+
+bool FileManager::Impl::forget(UnitId unit, bool wait) {
+  try {
+    if (wait)
+      undo.forget(unit);
+    else if (!undo.tryForget(unit))
+      return false;
+    return true;
+  } catch (const std::exception& e) {
+    log("backed-out unit of work " + std::to_string(unit) + " not yet forgotten: " + e.what());
+    return false;
+  }
+}
+
+void FileManager::Impl::forgetLater(UnitId unit, std::set<LockName> held) {
+  std::lock_guard lock(backedOutMutex);
+  backedOut.emplace(unit, std::move(held));
+  anyBackedOut = true;
+}
+
+void FileManager::Impl::forgetBackedOut() {
+  if (!anyBackedOut.load(std::memory_order_acquire)) return;
+  std::lock_guard lock(backedOutMutex);
+  for (auto it = backedOut.begin(); it != backedOut.end();) {
+    if (!forget(it->first, false)) break;  // the log is still out of reach: later
+    locks.releaseAll(it->first, it->second);
+    it = backedOut.erase(it);
+  }
+  anyBackedOut = !backedOut.empty();
 }
 
 void FileManager::Impl::recoverUnitsInFlight() {
@@ -112,6 +143,7 @@ void FileManager::Impl::recoverUnitsInFlight() {
     try {
       const std::size_t records = undo.entries(unit).size();
       restore(unit);
+      undo.forget(unit);
       log("backed out unit of work " + std::to_string(unit) + " left in flight (" + std::to_string(records) +
           " records)");
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <shared_mutex>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "files/file_control.h"
 #include "record_locks.h"
 #include "undo_log.h"
+#include "work_lock.h"
 
 namespace files {
 
@@ -48,13 +50,21 @@ struct FileManager::Impl {
   std::shared_ptr<const InstalledFile> installed(std::string_view fileName) const;
   // The data set at a host path, opened once; nullptr when it cannot be opened.
   DataSet* dataSetAt(const std::filesystem::path& hostPath);
-  // Puts back every before-image of the unit and forgets them; throws when a data set
-  // cannot be reached, leaving the images for the next attempt.
+  // Puts back every before-image of the unit; throws when a data set or the log cannot be
+  // reached. The images stay in the log until forget().
   void restore(UnitId unit);
+  // Drops the unit's images from the log; false (and logged) when the log cannot be
+  // written. Without `wait` it gives up at once when another holds the log.
+  bool forget(UnitId unit, bool wait = true);
+  // A unit whose data sets are restored but whose images the log still holds keeps its
+  // record locks here until forgetBackedOut() can drop the images.
+  void forgetLater(UnitId unit, std::set<LockName> held);
+  void forgetBackedOut();
   void recoverUnitsInFlight();
   void install();
   UnitId newUnit() { return nextUnit.fetch_add(1); }
 
+  WorkDirectoryLock workLock;  // first: nothing is read or made before it is held
   FileManagerOptions options;
   std::filesystem::path tablePath;
   UndoLog undo;
@@ -63,6 +73,10 @@ struct FileManager::Impl {
 
   mutable std::shared_mutex definitionsMutex;
   std::map<std::string, std::shared_ptr<const InstalledFile>, std::less<>> definitions;
+
+  std::mutex backedOutMutex;
+  std::map<UnitId, std::set<LockName>> backedOut;  // see forgetLater
+  std::atomic<bool> anyBackedOut{false};
 
   std::mutex dataSetsMutex;
   std::map<std::string, std::unique_ptr<DataSet>, std::less<>> dataSets;  // by host path

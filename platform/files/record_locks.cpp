@@ -1,5 +1,7 @@
 #include "record_locks.h"
 
+#include <algorithm>
+
 #include "files/file_control.h"
 
 namespace files {
@@ -17,9 +19,11 @@ bool RecordLocks::waitsOn(UnitId from, UnitId target) const {
   return false;
 }
 
-void RecordLocks::acquire(UnitId unit, const LockName& name) {
+void RecordLocks::acquire(UnitId unit, const LockName& name,
+                          std::optional<std::chrono::steady_clock::time_point> until) {
   std::unique_lock lock(mutex_);
-  const auto deadline = std::chrono::steady_clock::now() + timeout_;
+  const auto deadline = std::min(std::chrono::steady_clock::now() + timeout_,
+                                 until.value_or(std::chrono::steady_clock::time_point::max()));
   for (;;) {
     const auto held = holders_.find(name);
     if (held == holders_.end()) {

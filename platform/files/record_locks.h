@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace files {
@@ -27,8 +28,10 @@ class RecordLocks {
  public:
   explicit RecordLocks(std::chrono::milliseconds timeout) : timeout_(timeout) {}
 
-  // Returns once unit holds the lock (at once when it holds it already).
-  void acquire(UnitId unit, const LockName& name);
+  // Returns once unit holds the lock (at once when it holds it already). The wait ends with
+  // the timeout, or at `until` when that comes first.
+  void acquire(UnitId unit, const LockName& name,
+               std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
   void release(UnitId unit, const LockName& name);
   template <typename Names>
   void releaseAll(UnitId unit, const Names& names) {

@@ -6,10 +6,34 @@ namespace files::sqlite {
 namespace {
 
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
-  throw SqliteError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+  throw SqliteError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"),
+                    db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM);
 }
 
 }  // namespace
+
+std::string_view causeOf(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "locked by another process";
+    case SQLITE_READONLY:
+      return "read-only";
+    case SQLITE_NOTADB:
+      return "not a database";
+    case SQLITE_CANTOPEN:
+      return "cannot be opened";
+    case SQLITE_CORRUPT:
+      return "damaged";
+    case SQLITE_FULL:
+      return "disk full";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return "access denied";
+    default:
+      return {};
+  }
+}
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
@@ -56,22 +80,11 @@ Statement& Statement::bindNull(int index) {
   return *this;
 }
 
-bool Statement::step() {
-  const int rc = sqlite3_step(stmt_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
-  fail(db_, "step");
-}
+void Statement::failStep() const { fail(db_, "step"); }
 
 void Statement::run() {
   while (step()) {
   }
-}
-
-std::string_view Statement::blob(int column) const {
-  const void* p = sqlite3_column_blob(stmt_, column);
-  const int n = sqlite3_column_bytes(stmt_, column);
-  return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string_view{};
 }
 
 std::string_view Statement::text(int column) const {
@@ -91,17 +104,19 @@ void Statement::reset() {
   }
 }
 
-Database::Database(const std::filesystem::path& path, bool create) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+Database::Database(const std::filesystem::path& path, Mode mode) {
+  const int access = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                                            : SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(path.c_str(), &db_, access | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     std::string message = std::string("open ") + path.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+    const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
     sqlite3_close(db_);
     db_ = nullptr;
-    throw SqliteError(message);
+    throw SqliteError(message, code);
   }
   sqlite3_extended_result_codes(db_, 1);
   // Another process (the sqlite3 command, a tool) may hold the database for a moment.
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 Database::~Database() { sqlite3_close_v2(db_); }
@@ -111,7 +126,7 @@ void Database::exec(std::string_view sql) {
   if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     std::string message = error ? error : sqlite3_errmsg(db_);
     sqlite3_free(error);
-    throw SqliteError(message);
+    throw SqliteError(message, sqlite3_extended_errcode(db_));
   }
 }
 

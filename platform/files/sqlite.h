@@ -13,10 +13,22 @@
 
 namespace files::sqlite {
 
+// How long a statement waits for a database another connection holds.
+inline constexpr int kBusyTimeoutMs = 5000;
+
 class SqliteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit SqliteError(const std::string& what, int code = SQLITE_ERROR) : std::runtime_error(what), code_(code) {}
+  // SQLite's extended result code of the failure.
+  int code() const { return code_; }
+
+ private:
+  int code_;
 };
+
+// What a failure means to the operator, when its code tells: "locked by another process",
+// "read-only", "not a database" and the like; empty otherwise.
+std::string_view causeOf(int code);
 
 class Statement {
  public:
@@ -32,16 +44,28 @@ class Statement {
   Statement& bind(int index, std::int64_t value);
   Statement& bindText(int index, std::string_view text);
   Statement& bindNull(int index);
-  // True while a row is available.
-  bool step();
+  // True while a row is available. Inline, as blob(): a walk calls it for every record.
+  bool step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) failStep();
+    return false;
+  }
   void run();  // steps to the end; for statements that return no rows
-  std::string_view blob(int column) const;
+  std::string_view blob(int column) const {  // inline: a walk calls it twice a record
+    const void* p = sqlite3_column_blob(stmt_, column);
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string_view{};
+  }
   std::string_view text(int column) const;
   std::int64_t integer(int column) const;
   bool isNull(int column) const;
   void reset();
+  bool prepared() const { return stmt_ != nullptr; }
 
  private:
+  [[noreturn]] void failStep() const;
+
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
 };
@@ -60,13 +84,18 @@ class ResetOnExit {
 
 class Database {
  public:
+  enum class Mode { Create, ReadWrite, ReadOnly };
   // create: make the file when it is missing; otherwise it must exist.
-  Database(const std::filesystem::path& path, bool create);
+  Database(const std::filesystem::path& path, bool create)
+      : Database(path, create ? Mode::Create : Mode::ReadWrite) {}
+  // ReadWrite opens a file the process may not write for reading only (readOnly() tells).
+  Database(const std::filesystem::path& path, Mode mode);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
   sqlite3* handle() const { return db_; }
+  bool readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
   void exec(std::string_view sql);
   Statement prepare(std::string_view sql) { return Statement(db_, sql); }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "task_state.h"
 
@@ -9,12 +10,6 @@ using Direction = Browse::Direction;
 
 namespace {
 
-// Read-ahead of a browse: small at first, since many browses read a record or two, then
-// growing while the program keeps reading the same way.
-constexpr std::size_t kFirstBatch = 8;
-constexpr std::size_t kLargestBatch = 512;
-constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
-
 bool allHighValues(std::string_view key) {
   return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c == '\xFF'; });
 }
@@ -24,8 +19,7 @@ bool allHighValues(std::string_view key) {
 // end so that READPREV reads from the last record. A relative-record start beyond the
 // last record answers ENDFILE.
 Resp position(Browse& b, const SearchKey& key, cics::KeyMatch match) {
-  const auto found = findRecord(*b.file.dataSet, key, match);
-  if (found) {
+  if (const auto found = findRecord(*b.reader, key, match)) {
     b.positionAt(found->key);
     return Resp::Normal;
   }
@@ -42,23 +36,21 @@ Resp position(Browse& b, const SearchKey& key, cics::KeyMatch match) {
   return Resp::NotFnd;
 }
 
-// The next record of the browse in direction d, or nullptr at the end.
-const Record* step(Browse& b, Direction d) {
-  DataSet& ds = *b.file.dataSet;
+// The next record of the browse in direction d, or nullopt at the end: the walk's next
+// step while it is current, else the first record of a new walk from where the browse
+// stands.
+std::optional<RecordView> step(Browse& b, Direction d) {
+  DataSet::Reader& reader = *b.reader;
   const bool inclusive = b.last != d;
-  const std::uint64_t generation = ds.generation();
-  if (!inclusive && b.aheadDirection == d && b.aheadGeneration == generation && b.aheadNext < b.aheadCount)
-    return &b.ahead[b.aheadNext++];
-
-  if (d == Direction::Next && !b.position) return nullptr;  // past the last record
-  const DataSet::Seek seek = d == Direction::Next ? (inclusive ? DataSet::Seek::AtOrAfter : DataSet::Seek::After)
-                                                  : (inclusive ? DataSet::Seek::AtOrBefore : DataSet::Seek::Before);
-  b.batch = (b.aheadDirection != d || b.batch == 0) ? kFirstBatch : std::min(b.batch * 2, kLargestBatch);
-  b.aheadCount = ds.fetch(b.position, seek, b.batch, kBatchBytes, b.ahead);
-  b.aheadNext = 0;
-  b.aheadDirection = d;
-  b.aheadGeneration = generation;
-  return b.aheadCount ? &b.ahead[b.aheadNext++] : nullptr;
+  if (inclusive || b.walking != d || !reader.walkIsCurrent()) {
+    if (d == Direction::Next && !b.position) return std::nullopt;  // past the last record
+    const DataSet::Seek seek = d == Direction::Next
+                                   ? (inclusive ? DataSet::Seek::AtOrAfter : DataSet::Seek::After)
+                                   : (inclusive ? DataSet::Seek::AtOrBefore : DataSet::Seek::Before);
+    reader.walk(b.position ? std::optional<std::string_view>(*b.position) : std::nullopt, seek);
+    b.walking = d;
+  }
+  return reader.step();
 }
 
 }  // namespace
@@ -71,14 +63,12 @@ Resp TaskFiles::startbr(const cics::StartbrOptions& o) {
     if (Resp r = openWithKey(s.manager, o.file, {o.ridfld, o.keyLength, o.generic, o.rrn, false}, f, key);
         r != Resp::Normal)
       return r;
-    std::pair<std::string, int> id{std::string(trimmedFileName(o.file)), o.reqid};
-    if (s.browses.contains(id)) return Resp::InvReq;  // that browse is open already
-    Browse b;
-    b.file = f;
+    if (s.browse(o.file, o.reqid)) return Resp::InvReq;  // that browse is open already
+    Browse b(trimmedFileName(o.file), o.reqid, std::move(f));
     // Only a start that answers NORMAL leaves a browse open: after any other answer the
     // task may start the same browse again at once.
     const Resp r = position(b, key, o.match);
-    if (r == Resp::Normal) s.browses.emplace(std::move(id), std::move(b));
+    if (r == Resp::Normal) s.browses.push_back(std::move(b));
     return r;
   });
 }
@@ -86,20 +76,29 @@ Resp TaskFiles::startbr(const cics::StartbrOptions& o) {
 Resp TaskFiles::resetbr(const cics::ResetbrOptions& o) {
   State& s = *state_;
   return guardedCommand(s.manager, [&] {
-    const auto found = s.browses.find(std::pair{std::string(trimmedFileName(o.file)), o.reqid});
-    if (found == s.browses.end()) return s.manager.installed(o.file) ? Resp::InvReq : Resp::DsIdErr;
+    Browse* b = s.browse(o.file, o.reqid);
+    if (!b) return s.manager.installed(o.file) ? Resp::InvReq : Resp::DsIdErr;
     SearchKey key;
-    if (Resp r = searchKey(found->second.file, {o.ridfld, o.keyLength, o.generic, o.rrn, false}, key);
-        r != Resp::Normal)
+    if (Resp r = searchKey(b->file, {o.ridfld, o.keyLength, o.generic, o.rrn, false}, key); r != Resp::Normal)
       return r;
-    return position(found->second, key, o.match);
+    return position(*b, key, o.match);
   });
 }
 
 Resp TaskFiles::endbr(std::string_view file, int reqid) {
   State& s = *state_;
-  if (s.browses.erase(std::pair{std::string(trimmedFileName(file)), reqid})) return Resp::Normal;
+  if (Browse* b = s.browse(file, reqid)) {
+    s.browses.erase(s.browses.begin() + (b - s.browses.data()));
+    return Resp::Normal;
+  }
   return s.manager.installed(file) ? Resp::InvReq : Resp::DsIdErr;
+}
+
+Browse* TaskFiles::State::browse(std::string_view fileName, int reqid) {
+  const std::string_view name = trimmedFileName(fileName);
+  for (Browse& b : browses)
+    if (b.reqid == reqid && b.fileName == name) return &b;
+  return nullptr;
 }
 
 namespace {
@@ -107,9 +106,9 @@ namespace {
 // READNEXT and READPREV.
 Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o, Direction d) {
   return guardedCommand(s.manager, [&] {
-    const auto found = s.browses.find(std::pair{std::string(trimmedFileName(o.file)), o.reqid});
-    if (found == s.browses.end()) return s.manager.installed(o.file) ? Resp::InvReq : Resp::DsIdErr;
-    Browse& b = found->second;
+    Browse* open = s.browse(o.file, o.reqid);
+    if (!open) return s.manager.installed(o.file) ? Resp::InvReq : Resp::DsIdErr;
+    Browse& b = *open;
 
     // The bytes of RIDFLD that say where the browse is: a READNEXT may name fewer than the
     // full key to skip ahead to a generic key.
@@ -125,14 +124,16 @@ Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o, Direction d
     if (o.ridfld.size() < n) return Resp::InvReq;
 
     // A program that changed RIDFLD since the last record moves the browse there.
-    if (b.lastKey && std::string_view(o.ridfld.data(), n) != std::string_view(*b.lastKey).substr(0, n))
-      b.positionAt(std::string(o.ridfld.data(), n));
+    const std::string_view ridfld(o.ridfld.data(), n);
+    if (b.last != Direction::None && ridfld != std::string_view(*b.position).substr(0, n)) b.positionAt(ridfld);
 
-    const Record* record = step(b, d);
+    const auto record = step(b, d);
     if (!record) return Resp::EndFile;
-    b.position = record->key;
+    if (b.position && b.position->size() == record->key.size())
+      std::memcpy(b.position->data(), record->key.data(), record->key.size());  // the usual case, kept cheap
+    else
+      b.position.emplace(record->key);
     b.last = d;
-    b.lastKey = record->key;
     return deliver(*record, o.into, o.length, o.ridfld);
   });
 }

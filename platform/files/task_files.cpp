@@ -42,7 +42,7 @@ Resp openWithKey(FileManager::Impl& manager, std::string_view fileName, const Ke
   return r == Resp::Normal ? searchKey(file, request, key) : r;
 }
 
-Resp deliver(const Record& record, cics::Bytes into, int* length, cics::Bytes ridfld) {
+Resp deliver(RecordView record, cics::Bytes into, int* length, cics::Bytes ridfld) {
   std::size_t room = into.size();
   if (length) room = std::min(room, static_cast<std::size_t>(std::max(*length, 0)));
   const std::size_t moved = std::min(room, record.data.size());
@@ -55,13 +55,9 @@ Resp deliver(const Record& record, cics::Bytes into, int* length, cics::Bytes ri
   return record.data.size() > room ? Resp::LengErr : Resp::Normal;
 }
 
-std::optional<Record> findRecord(DataSet& ds, const SearchKey& key, cics::KeyMatch match) {
-  if (match == cics::KeyMatch::Equal && !key.generic) {
-    auto data = ds.get(key.bytes);
-    if (!data) return std::nullopt;
-    return Record{key.bytes, std::move(*data)};
-  }
-  auto found = ds.find(key.bytes, DataSet::Seek::AtOrAfter);
+std::optional<RecordView> findRecord(DataSet::Reader& reader, const SearchKey& key, cics::KeyMatch match) {
+  if (match == cics::KeyMatch::Equal && !key.generic) return reader.get(key.bytes);
+  const auto found = reader.find(key.bytes, DataSet::Seek::AtOrAfter);
   if (found && match == cics::KeyMatch::Equal && !found->key.starts_with(key.bytes)) return std::nullopt;
   return found;
 }
@@ -91,7 +87,8 @@ Resp recordData(const OpenFile& file, cics::ConstBytes from, int length, std::st
 void TaskFiles::State::lock(DataSet* ds, const std::string& key) {
   LockName name{ds, key};
   if (locks.contains(name)) return;
-  manager.locks.acquire(unit, name);
+  manager.forgetBackedOut();
+  manager.locks.acquire(unit, name, waitLimit);
   locks.insert(std::move(name));
 }
 
@@ -121,10 +118,7 @@ void TaskFiles::State::logBeforeImage(DataSet* ds, const std::string& key, const
 void TaskFiles::State::endUnit() {
   manager.locks.releaseAll(unit, locks);
   locks.clear();
-  changed.clear();
-  held.clear();
-  sequence = 0;
-  unit = manager.newUnit();
+  abandonUnit();
 }
 
 TaskFiles::TaskFiles(FileManager& manager) : state_(std::make_unique<State>(*manager.impl_)) {}
@@ -135,30 +129,56 @@ TaskFiles::~TaskFiles() {
 
 void TaskFiles::commit() {
   State& s = *state_;
-  try {
-    if (!s.changed.empty()) s.manager.undo.forget(s.unit);
-  } catch (const std::exception& e) {
-    s.manager.log(std::string("commit of unit of work ") + std::to_string(s.unit) + " not recorded: " + e.what());
+  if (!s.changed.empty()) {
+    try {
+      s.manager.undo.forget(s.unit);
+    } catch (const std::exception& e) {
+      // Not durable: were the unit let go now, its images would still be undone at the next
+      // start, over whatever other units made of its records since. It is backed out at
+      // once instead, and its task told so.
+      s.manager.log("commit of unit of work " + std::to_string(s.unit) + " not recorded: " + e.what() +
+                    "; its changes are backed out");
+      s.backOut(false);
+      throw cics::TaskAbend{kCommitFailedAbendCode, "COMMIT NOT RECORDED, CHANGES BACKED OUT"};
+    }
   }
   s.endUnit();
 }
 
-void TaskFiles::backout() {
-  State& s = *state_;
-  s.browses.clear();
-  try {
-    if (!s.changed.empty()) s.manager.restore(s.unit);
-  } catch (const std::exception& e) {
-    // The records stay locked, so that nothing is built on them before the next start
-    // backs the unit out from its log.
-    s.manager.log(e.what());
-    s.locks.clear();
-    s.changed.clear();
-    s.held.clear();
-    s.unit = s.manager.newUnit();
-    return;
+void TaskFiles::backout() { state_->backOut(true); }
+
+void TaskFiles::limitWaits(std::optional<std::chrono::steady_clock::time_point> until) { state_->waitLimit = until; }
+
+void TaskFiles::State::backOut(bool waitForLog) {
+  browses.clear();
+  if (!changed.empty()) {
+    try {
+      manager.restore(unit);
+    } catch (const std::exception& e) {
+      // The records stay locked, so that nothing is built on them before the next start
+      // backs the unit out from its log.
+      manager.log(e.what());
+      locks.clear();
+      abandonUnit();
+      return;
+    }
+    if (!manager.forget(unit, waitForLog)) {
+      // The data sets are as before the unit, but its images are still in the log: its
+      // records stay locked until the log lets them go.
+      manager.forgetLater(unit, std::move(locks));
+      locks.clear();
+      abandonUnit();
+      return;
+    }
   }
-  s.endUnit();
+  endUnit();
+}
+
+void TaskFiles::State::abandonUnit() {
+  changed.clear();
+  held.clear();
+  sequence = 0;
+  unit = manager.newUnit();
 }
 
 // ---- commands --------------------------------------------------------------------------
@@ -177,34 +197,41 @@ Resp TaskFiles::read(const cics::ReadOptions& o) {
       return r;
     DataSet& ds = *f.dataSet;
     if (!o.update) {
-      const auto found = findRecord(ds, key, o.match);
+      DataSet::Reader reader(ds);
+      const auto found = findRecord(reader, key, o.match);
       return found ? deliver(*found, o.into, o.length, o.ridfld) : Resp::NotFnd;
     }
+    if (Resp r = changeAllowed(f); r != Resp::Normal) return r;
     // The lock comes first, then the record as it is under the lock: it may have gone
     // while this unit waited, and a search for a key range then looks again.
-    Record record;
+    std::string recordKey;
+    Resp r = Resp::Normal;
     for (;;) {
-      auto found = findRecord(ds, key, o.match);
-      if (!found) return Resp::NotFnd;
-      s.lock(&ds, found->key);
-      if (auto now = ds.get(found->key)) {
-        record = Record{std::move(found->key), std::move(*now)};
+      {
+        DataSet::Reader reader(ds);  // not held through the wait for the lock
+        const auto found = findRecord(reader, key, o.match);
+        if (!found) return Resp::NotFnd;
+        recordKey = found->key;
+      }
+      s.lock(&ds, recordKey);
+      DataSet::Reader reader(ds);
+      if (const auto now = reader.get(recordKey)) {
+        r = deliver(*now, o.into, o.length, o.ridfld);
         break;
       }
-      s.releaseIfIdle(&ds, found->key);
+      s.releaseIfIdle(&ds, recordKey);
       if (o.match == cics::KeyMatch::Equal && !key.generic) return Resp::NotFnd;
     }
-    const Resp r = deliver(record, o.into, o.length, o.ridfld);
     const std::string name(trimmedFileName(o.file));
     if (r != Resp::Normal) {
-      s.releaseIfIdle(&ds, record.key);
+      s.releaseIfIdle(&ds, recordKey);
       return r;
     }
     const auto previous = s.held.find(name);
     const std::optional<State::Held> old =
         previous == s.held.end() ? std::nullopt : std::optional<State::Held>(previous->second);
-    s.held[name] = State::Held{&ds, record.key};
-    if (old && !(old->dataSet == &ds && old->key == record.key)) s.releaseIfIdle(old->dataSet, old->key);
+    s.held[name] = State::Held{&ds, recordKey};
+    if (old && !(old->dataSet == &ds && old->key == recordKey)) s.releaseIfIdle(old->dataSet, old->key);
     return r;
   });
 }
@@ -219,6 +246,7 @@ Resp TaskFiles::write(const cics::WriteOptions& o) {
         r != Resp::Normal)
       return r;
     if (!f.keyed() && rrnOf(key.bytes) == 0) return Resp::InvReq;  // records are numbered from 1
+    if (Resp r = changeAllowed(f); r != Resp::Normal) return r;
     if (Resp r = recordData(f, o.from, o.length, key.bytes, data); r != Resp::Normal) return r;
     DataSet& ds = *f.dataSet;
     s.lock(&ds, key.bytes);
@@ -237,6 +265,7 @@ Resp TaskFiles::rewrite(const cics::RewriteOptions& o) {
     OpenFile f;
     std::string_view data;
     if (Resp r = s.manager.open(o.file, f); r != Resp::Normal) return r;
+    if (Resp r = changeAllowed(f); r != Resp::Normal) return r;
     const auto held = s.held.find(trimmedFileName(o.file));
     if (held == s.held.end()) return Resp::InvReq;  // no READ UPDATE before it
     const State::Held h = held->second;
@@ -260,6 +289,7 @@ Resp TaskFiles::erase(const cics::DeleteOptions& o) {
   return guardedCommand(s.manager, [&] {
     OpenFile f;
     if (Resp r = s.manager.open(o.file, f); r != Resp::Normal) return r;
+    if (Resp r = changeAllowed(f); r != Resp::Normal) return r;
     DataSet& ds = *f.dataSet;
     // Deletes one record whose lock the unit holds; false when it is not there.
     auto deleteLocked = [&](const std::string& key) {

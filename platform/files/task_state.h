@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,25 +21,27 @@ namespace files {
 struct Browse {
   enum class Direction { None, Next, Prev };
 
+  Browse(std::string_view name, int id, OpenFile f)
+      : fileName(name), reqid(id), file(std::move(f)), reader(std::make_unique<DataSet::Reader>(*file.dataSet)) {}
+
+  std::string fileName;  // as the commands name it, trimmed
+  int reqid;
   OpenFile file;
   std::optional<std::string> position;  // nullopt: past the last record
-  Direction last = Direction::None;
-  std::optional<std::string> lastKey;   // the key the last READNEXT / READPREV returned
+  Direction last = Direction::None;     // of the last READNEXT / READPREV; it returned `position`
+  // The browse's own reading connection. Its walk stands on `position` going `walking`;
+  // it is stepped while the data set is unchanged, and started again from `position` once
+  // it is not.
+  std::unique_ptr<DataSet::Reader> reader;
+  Direction walking = Direction::None;
 
-  // Records read ahead in the direction `ahead`, valid while the data set's generation is
-  // aheadGeneration; taken from aheadNext up to aheadCount.
-  std::vector<Record> ahead;
-  std::size_t aheadNext = 0, aheadCount = 0;
-  Direction aheadDirection = Direction::None;
-  std::uint64_t aheadGeneration = 0;
-  std::size_t batch = 0;  // grows while the browse keeps reading in one direction
-
-  void positionAt(std::optional<std::string> key) {
-    position = std::move(key);
+  void positionAt(std::optional<std::string_view> key) {
+    if (key)
+      position.emplace(*key);
+    else
+      position.reset();
     last = Direction::None;
-    lastKey.reset();
-    aheadCount = aheadNext = 0;
-    batch = 0;
+    walking = Direction::None;
   }
 };
 
@@ -60,14 +63,23 @@ struct TaskFiles::State {
   void logBeforeImage(DataSet* ds, const std::string& key, const std::optional<std::string>& before);
   // Ends the unit: releases its locks, forgets what it held, and starts a new unit.
   void endUnit();
+  // Undoes the unit's changes and ends it; `waitForLog`: wait for a log another holds.
+  void backOut(bool waitForLog);
+  // Starts a new unit without letting go of the old one's locks (they are kept elsewhere,
+  // or kept until the server stops).
+  void abandonUnit();
 
   FileManager::Impl& manager;
   UnitId unit;
+  std::optional<std::chrono::steady_clock::time_point> waitLimit;  // see limitWaits
   std::uint64_t sequence = 0;
   std::map<std::string, Held, std::less<>> held;  // by file name: the record read for update
   std::set<LockName> locks;
   std::set<LockName> changed;
-  std::map<std::pair<std::string, int>, Browse, std::less<>> browses;  // by file name and REQID
+  std::vector<Browse> browses;  // a task has few
+
+  // The open browse of a file and REQID; nullptr when there is none.
+  Browse* browse(std::string_view fileName, int reqid);
 };
 
 // ---- shared steps of the commands ------------------------------------------------------
@@ -96,10 +108,15 @@ cics::Resp openWithKey(FileManager::Impl& manager, std::string_view fileName, co
 
 // Moves a record into INTO (no more than LENGTH and the area allow) and its key into
 // RIDFLD; sets LENGTH to the record's length. LENGERR when the record did not fit.
-cics::Resp deliver(const Record& record, cics::Bytes into, int* length, cics::Bytes ridfld);
+cics::Resp deliver(RecordView record, cics::Bytes into, int* length, cics::Bytes ridfld);
 
 // The record found for a search key: exact, first with the prefix, or first at or after.
-std::optional<Record> findRecord(DataSet& ds, const SearchKey& key, cics::KeyMatch match);
+std::optional<RecordView> findRecord(DataSet::Reader& reader, const SearchKey& key, cics::KeyMatch match);
+
+// INVREQ when the file's data set may only be read, for the commands that change it.
+inline cics::Resp changeAllowed(const OpenFile& file) {
+  return file.dataSet->readOnly() ? cics::Resp::InvReq : cics::Resp::Normal;
+}
 
 std::string_view trimmedFileName(std::string_view name);
 
@@ -109,10 +126,11 @@ cics::Resp guardedCommand(FileManager::Impl& manager, F&& command) {
   try {
     return command();
   } catch (const DataSetError& e) {
-    manager.log(e.what());
+    manager.log(std::string("IOERR: ") + e.what());
     return cics::Resp::IoErr;
   } catch (const sqlite::SqliteError& e) {  // the undo log
-    manager.log(e.what());
+    const std::string_view cause = sqlite::causeOf(e.code());
+    manager.log("IOERR: undo log: " + (cause.empty() ? std::string() : std::string(cause) + ": ") + e.what());
     return cics::Resp::IoErr;
   }
 }

@@ -58,4 +58,18 @@ void UndoLog::forget(std::uint64_t unit) {
   forget_.bind(1, static_cast<std::int64_t>(unit)).run();
 }
 
+bool UndoLog::tryForget(std::uint64_t unit) {
+  std::lock_guard lock(mutex_);
+  sqlite3_busy_timeout(db_.handle(), 0);
+  try {
+    sqlite::ResetOnExit reset(forget_);
+    forget_.bind(1, static_cast<std::int64_t>(unit)).run();
+  } catch (const sqlite::SqliteError&) {
+    sqlite3_busy_timeout(db_.handle(), sqlite::kBusyTimeoutMs);
+    return false;
+  }
+  sqlite3_busy_timeout(db_.handle(), sqlite::kBusyTimeoutMs);
+  return true;
+}
+
 }  // namespace files

@@ -32,6 +32,8 @@ class UndoLog {
   std::vector<std::uint64_t> unitsInFlight();
   std::uint64_t highestUnit();
   void forget(std::uint64_t unit);
+  // forget() that gives up at once, returning false, when another connection holds the log.
+  bool tryForget(std::uint64_t unit);
 
  private:
   std::mutex mutex_;

@@ -237,8 +237,10 @@ void CommandFileRunner::copy(std::string_view arguments, const std::string& redi
   std::sort(sources.begin(), sources.end());
   for (const fs::path& from : sources) {
     const std::string name = from.filename().string();
+    // A source that is a link out of its drive is refused like a path that names it.
+    const bool sourceStays = hostPathOf(options_.drives, sourceDirectory + name, options_.directory).has_value();
     const auto to = hostPathOf(options_.drives, intoDirectory ? target + name : target, options_.directory);
-    if (!to || !fs::copy_file(from, *to, fs::copy_options::overwrite_existing, ec)) {
+    if (!sourceStays || !to || !fs::copy_file(from, *to, fs::copy_options::overwrite_existing, ec)) {
       output.line("Cannot copy " + name + " to " + target);
       continue;
     }

@@ -1,5 +1,6 @@
 #include "os/drive_path.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <system_error>
@@ -35,6 +36,26 @@ std::optional<std::string> matchingEntry(const std::filesystem::path& directory,
     if (sameIgnoringCase(candidate, name) && (!best || candidate < *best)) best = candidate;
   }
   return best;
+}
+
+// Whether `host`, once every symbolic link on it is followed, still lies in the drive's
+// directory `root`. A link that leads nowhere could be made to lead anywhere before the
+// path is used, so it does not stay inside.
+bool staysInside(const std::filesystem::path& root, const std::filesystem::path& host) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path walked = root;
+  for (const fs::path& name : host.lexically_relative(root)) {
+    walked /= name;
+    const fs::file_status status = fs::symlink_status(walked, ec);
+    if (ec || !fs::exists(status)) break;  // nothing lies below a name that is not there
+    if (fs::is_symlink(status) && !fs::exists(walked, ec)) return false;
+  }
+  const fs::path base = fs::weakly_canonical(root, ec);
+  if (ec) return false;
+  const fs::path resolved = fs::weakly_canonical(host, ec);
+  if (ec) return false;
+  return std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end()).first == base.end();
 }
 
 }  // namespace
@@ -75,6 +96,7 @@ std::optional<std::filesystem::path> DriveMap::resolve(std::string_view oldPath,
     existing = found.has_value();
     host /= found ? *found : std::string(name);
   }
+  if (!staysInside(root->second, host)) return std::nullopt;  // a symbolic link leads out
   return host;
 }
 

@@ -2,7 +2,7 @@
 // this and its own set-up steps (server/work_setup.h).
 //
 //   reclens-server [--work DIR] [--programs DIR] [--address ADDR] [--port PORT]
-//                  [--max-terminals N]
+//                  [--max-terminals N] [--eci-idle-timeout SECONDS]
 //
 // --work      the work directory (default: ./reclens-work), created with what is missing;
 //             the server's log is <work>/server.log
@@ -12,7 +12,12 @@
 // --port     its TCP port (default: 3270; 0: any free port, written to <work>/tn3270.port)
 // --max-terminals  TN3270 connections at once, displays and printers (default 1000); a
 //             client past them is told so and closed
-// Runs until SIGINT or SIGTERM.
+// --eci-idle-timeout  how long an external-call client's unit of work may wait for its
+//            next call before it is backed out (default: 300)
+// Runs until SIGINT or SIGTERM. Exit codes: 0 stopped, 1 could not start, 2 bad arguments,
+// 3 another server uses the work directory (nothing in it touched).
+#include <charconv>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -31,15 +36,27 @@
 
 namespace {
 
+constexpr int kExitWorkDirectoryInUse = 3;
+
 struct Arguments {
   std::filesystem::path work = "reclens-work";
   std::filesystem::path programs = RECLENS_DEFAULT_PROGRAM_DIR;
   tn3270::ListenerSettings terminals;
+  eci::ListenerOptions externalCalls;
 };
+
+// A whole number of seconds from 1 to a day.
+bool parseSeconds(std::string_view text, std::chrono::milliseconds& out) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 86400) return false;
+  out = std::chrono::seconds(value);
+  return true;
+}
 
 void usage() {
   std::cerr << "usage: reclens-server [--work DIR] [--programs DIR] [--address ADDR] [--port PORT]"
-               " [--max-terminals N]\n";
+               " [--max-terminals N] [--eci-idle-timeout SECONDS]\n";
 }
 
 bool parse(int argc, char** argv, Arguments& args) {
@@ -53,6 +70,9 @@ bool parse(int argc, char** argv, Arguments& args) {
       ++i;
     } else if (flag == "--max-terminals" && i + 1 < argc &&
                tn3270::parseMaxConnections(argv[i + 1], args.terminals.maxConnections)) {
+      ++i;
+    } else if (flag == "--eci-idle-timeout" && i + 1 < argc &&
+               parseSeconds(argv[i + 1], args.externalCalls.idleTimeout)) {
       ++i;
     } else {
       std::cerr << "reclens-server: unknown argument " << flag << "\n";
@@ -105,25 +125,45 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  // What the server will accept of external calls, refused before anything starts when it
+  // cannot be used as given.
+  std::string credentialsError;
+  const std::optional<eci::Credentials> credentials = eci::serverCredentials(args.work, credentialsError);
+  if (!credentials) {
+    std::cerr << "reclens-server: " << credentialsError << "\n";
+    return 1;
+  }
+
   Log log(args.work / "server.log");
-  // File control: the file table and data sets of the work directory (drive C: is
-  // <work>/data); work left in flight by a server that died is backed out here.
+  // File control: the work directory taken for this server, then its file table and data
+  // sets (drive C: is <work>/data); work left in flight by a server that died is backed out
+  // here, once the directory is ours.
   os::DriveMap drives;
   drives.map('C', args.work / "data");
-  files::FileManager fileManager(
-      {.workDirectory = args.work, .drives = drives, .log = [&log](std::string_view line) { log(line); }});
+  std::optional<files::FileManager> fileManager;
+  try {
+    fileManager.emplace(files::FileManagerOptions{
+        .workDirectory = args.work, .drives = drives, .log = [&log](std::string_view line) { log(line); }});
+  } catch (const files::WorkDirectoryInUse& e) {
+    std::cerr << "reclens-server: not started: " << e.what() << "\n";
+    return kExitWorkDirectoryInUse;
+  } catch (const std::exception& e) {
+    std::cerr << "reclens-server: not started: " << e.what() << "\n";
+    return 1;
+  }
   // What the product adds to a work directory (a new one, mostly).
-  server::WorkDirectorySetup::Context setup{args.work, fileManager, drives, [&log](std::string_view line) { log(line); }};
+  server::WorkDirectorySetup::Context setup{args.work, *fileManager, drives,
+                                            [&log](std::string_view line) { log(line); }};
   for (const server::WorkDirectorySetup::Step& step : server::workDirectorySetups()) step(setup);
   // Said now, not at the first use of the file, where a program can only report it failed.
-  for (const files::FileDefinition& file : fileManager.filesWithoutDataSet())
+  for (const files::FileDefinition& file : fileManager->filesWithoutDataSet())
     log("file " + file.name + ": data set " + file.dataSetName + " does not exist");
 
   server::ServerOptions options;
   options.workDirectory = args.work;
   options.programDirectory = args.programs;
   options.log = [&log](std::string_view line) { log(line); };
-  options.files = fileManager.unitOfWorkFactory();
+  options.files = fileManager->unitOfWorkFactory();
   server::Server server(options);
   log("reclens-server started: work " + args.work.string() + ", programs " + args.programs.string());
 
@@ -138,7 +178,8 @@ int main(int argc, char** argv) {
   log("listening for TN3270 terminals on " + args.terminals.address + ":" +
       std::to_string(terminals->port()));
   const eci::ServerListener externalCalls =
-      eci::startServerListener(server, args.work, [&log](std::string_view line) { log(line); });
+      eci::startServerListener(server, args.work, *credentials, [&log](std::string_view line) { log(line); },
+                               args.externalCalls);
 
   int received = 0;
   sigwait(&stopSignals, &received);

@@ -18,8 +18,8 @@ namespace e2e {
 // <work>/server.out; its log <work>/server.log.
 class ServerProcess {
  public:
-  // `programs` empty: the build's program directory; `arguments` are added to the
-  // server's command line.
+  // `programs` empty: the build's program directory; `arguments` are added to the server's
+  // command line.
   explicit ServerProcess(const std::filesystem::path& work, const std::filesystem::path& programs = {},
                          const std::vector<std::string>& arguments = {});
   ~ServerProcess();

@@ -47,7 +47,10 @@ void ControlFileServer::start() {
   options.programDirectory = RECLENS_PROGRAM_DIR;
   options.files = manager_->unitOfWorkFactory();
   server_ = std::make_unique<server::Server>(options);
-  listener_ = eci::startServerListener(*server_, work_, [this](std::string_view line) {
+  std::string error;
+  const auto credentials = eci::serverCredentials(work_, error);
+  if (!credentials) throw std::runtime_error("external calls not started: " + error);
+  listener_ = eci::startServerListener(*server_, work_, *credentials, [this](std::string_view line) {
     std::lock_guard lock(logMutex_);
     log_ += std::string(line) + "\n";
   });

@@ -34,7 +34,7 @@ struct EciParameterBlock {
   static constexpr Field kCommareaLength{"commareaLength", 38, 2, Rep::Native16};
   static constexpr Field kTimeout{"timeout", 40, 2, Rep::Native16};  // seconds; 0 on closing
   static constexpr Field kSystemReturnCode{"systemReturnCode", 42, 2, Rep::Native16};
-  // 1: the unit of work stays open after the call; 0: the call ends and commits it.
+  // EciExtendMode: whether the unit of work stays open, ends committed or ends backed out.
   static constexpr Field kExtendMode{"extendMode", 44, 2, Rep::Native16};
   // The interface's own bytes: zeros before a run's first call, then passed back as the
   // interface left them. They name the caller's unit of work.
@@ -46,6 +46,14 @@ struct EciParameterBlock {
       kCommareaSelector, kCommareaLength, kTimeout,         kSystemReturnCode,
       kExtendMode,      kInterfaceData};
 };
+
+// Values of extendMode.
+namespace EciExtendMode {
+inline constexpr std::int16_t kEnd = 0;       // runs the program, then commits the unit of work
+inline constexpr std::int16_t kExtended = 1;  // runs the program; the unit of work stays open
+// Runs no program: the unit of work ends, backed out, and the answer comes once it is.
+inline constexpr std::int16_t kBackout = 2;
+}  // namespace EciExtendMode
 
 // Return codes of an external call.
 namespace EciReturn {

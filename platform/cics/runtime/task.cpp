@@ -68,7 +68,13 @@ TaskOutcome Task::run() {
       throw AbendUnwind{std::string(abend::kProgramNotInstalled.code),
                         std::string(abend::kProgramNotInstalled.meaning) + " " + setup_.program};
     runLevel(entry, setup_.program, setup_.commarea, 0);
-    if (setup_.ownsUnitOfWork) files_.commit();
+    if (setup_.ownsUnitOfWork) {
+      try {
+        files_.commit();
+      } catch (const TaskAbend& a) {  // the commit did not hold: the unit is backed out
+        throw AbendUnwind{std::string(a.code), a.detail};
+      }
+    }
     return std::move(outcome_);
   } catch (const AbendUnwind& a) {
     TaskOutcome abended;

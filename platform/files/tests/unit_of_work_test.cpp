@@ -188,16 +188,25 @@ TEST_F(UnitOfWorkTest, ADeadlockAbendsOneTaskAndTheOtherGoesOn) {
   EXPECT_EQ(records[1], "BBBB=BBBB first");  // the abended task's own rewrite was backed out
 }
 
-TEST_F(UnitOfWorkTest, AWaitPastTheTimeoutAbends) {
-  start(300ms);
-  auto first = manager->beginUnitOfWork(), second = manager->beginUnitOfWork();
-  ASSERT_EQ(readUpdate(*first, "AAAA"), Resp::Normal);
-  try {
-    readUpdate(*second, "AAAA");
-    ADD_FAILURE() << "no abend";
-  } catch (const LockAbend& abend) {
-    EXPECT_EQ(abend.code, kLockTimeoutAbendCode);
+TEST_F(UnitOfWorkTest, AWaitPastTheTimeoutOrTheCallersLimitAbends) {
+  {
+    start(300ms);
+    auto first = manager->beginUnitOfWork(), second = manager->beginUnitOfWork();
+    ASSERT_EQ(readUpdate(*first, "AAAA"), Resp::Normal);
+    try {
+      readUpdate(*second, "AAAA");
+      ADD_FAILURE() << "no abend";
+    } catch (const LockAbend& abend) {
+      EXPECT_EQ(abend.code, kLockTimeoutAbendCode);
+    }
   }
+  // An external caller's limit ends the wait long before the lock timeout would.
+  manager.reset();
+  start(std::chrono::hours(1));
+  auto holder = manager->beginUnitOfWork(), caller = manager->beginUnitOfWork();
+  ASSERT_EQ(readUpdate(*holder, "AAAA"), Resp::Normal);
+  caller->limitWaits(std::chrono::steady_clock::now() + 100ms);
+  EXPECT_THROW(readUpdate(*caller, "AAAA"), LockAbend);
 }
 
 TEST_F(UnitOfWorkTest, AnExternalUnitOfWorkMovesBetweenThreads) {

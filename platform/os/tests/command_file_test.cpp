@@ -52,6 +52,22 @@ TEST_F(CommandFile, NoLineReachesAShellOrLeavesTheDrives) {
   for (const char* name : {"SHELL1", "SHELL2", "SHELL3", "ESCAPED", "touch"}) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
 }
 
+TEST_F(CommandFile, DelAndCopyDoNotFollowALinkOutOfTheDrive) {
+  const fs::path outside = dir_ / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "KEEP.TXT") << "keep";
+  std::ofstream(outside / "SECRET.TXT") << "secret";
+  fs::create_directory_symlink(outside, dir_ / "c" / "LINK");
+  fs::create_directories(dir_ / "c" / "SRC");
+  fs::create_symlink(outside / "SECRET.TXT", dir_ / "c" / "SRC" / "SECRET.TXT");
+  EXPECT_EQ(run("DEL C:\\LINK\\KEEP.TXT\r\nCOPY TEST.CMD C:\\LINK\\WRITTEN.TXT\r\nCOPY C:\\SRC\\*.* C:\\\r\n"),
+            "File not found: C:\\LINK\\KEEP.TXT\nCannot copy TEST.CMD to C:\\LINK\\WRITTEN.TXT\n        0 file(s) copied.\n"
+            "Cannot copy SECRET.TXT to C:\\\n        0 file(s) copied.\n");
+  EXPECT_TRUE(fs::exists(outside / "KEEP.TXT"));
+  EXPECT_FALSE(fs::exists(outside / "WRITTEN.TXT"));
+  EXPECT_FALSE(fs::exists(dir_ / "c" / "SECRET.TXT"));
+}
+
 TEST_F(CommandFile, AProgramThatRewritesTheRunningFileChangesWhatRunsNext) {
   // The program replaces the file with a shorter one: the processor goes on at the place
   // where the old line ended, past the end of the new file.

@@ -55,6 +55,20 @@ TEST_F(DrivePathTest, ResolvesOldPathsAgainstTheHost) {
   }
 }
 
+TEST_F(DrivePathTest, RefusesAPathThatASymbolicLinkTakesOutOfTheDrive) {
+  fs::create_directories(root / "outside");
+  std::ofstream(root / "outside" / "SECRET.VSM") << "s";
+  fs::create_directory_symlink(root / "outside", root / "c" / "LINK");
+  fs::create_symlink(root / "outside" / "SECRET.VSM", root / "c" / "FILELINK.VSM");
+  fs::create_symlink(root / "outside" / "NONE.VSM", root / "c" / "DANGLING.VSM");
+  fs::create_directory_symlink(root / "c" / "RLNS", root / "c" / "INSIDE");
+  for (const char* refused : {"C:\\LINK\\SECRET.VSM", "C:\\link\\NEW.VSM", "C:\\FILELINK.VSM", "C:\\DANGLING.VSM",
+                              "C:\\LINK"})
+    EXPECT_FALSE(drives.resolve(refused)) << refused;
+  // A link that stays on the drive is followed like any directory.
+  EXPECT_EQ(drives.resolve("C:\\INSIDE\\DATA\\RLFILE.VSM"), root / "c/INSIDE/Data/rlfile.vsm");
+}
+
 TEST_F(DrivePathTest, PrefersTheExactNameWhenCasesDiffer) {
   std::ofstream(root / "c" / "RLNS" / "Data" / "RLFILE.VSM") << "y";
   EXPECT_EQ(*drives.resolve("C:\\rlns\\data\\RLFILE.VSM"), root / "c/RLNS/Data/RLFILE.VSM");

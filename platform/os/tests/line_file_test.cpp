@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -44,6 +46,39 @@ TEST(LineFile, OpensOnlyReadableFilesByTheirExactName) {
   EXPECT_FALSE(os::LineFile::openInput(path.parent_path() / "DESC.CPY"));
   EXPECT_FALSE(os::LineFile::openInput(path.parent_path()));
   EXPECT_FALSE(os::LineFile::openInput(path.parent_path() / "no-such-file"));
+}
+
+// What no description could be is refused before a byte of it is read: a pipe (which would
+// hold the open), a device (which never ends), a file past the limit.
+TEST(LineFile, RefusesWhatIsNoRegularFileOrTooLarge) {
+  using Refusal = os::LineFile::Refusal;
+  const fs::path pipe = fs::path(testing::TempDir()) / "line_file_pipe";
+  fs::remove(pipe);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path exact = written("line_file_limit", std::string(100, 'X'));
+  struct Case {
+    const char* name;
+    fs::path path;
+    std::uintmax_t limit;
+    std::optional<Refusal> refusal;
+  };
+  const Case cases[] = {
+      {"pipe", pipe, os::LineFile::kNoLimit, Refusal::NotRegularFile},
+      {"device", "/dev/zero", os::LineFile::kNoLimit, Refusal::NotRegularFile},
+      {"directory", fs::path(testing::TempDir()), os::LineFile::kNoLimit, Refusal::NotFound},
+      {"one byte past the limit", exact, 99, Refusal::TooLarge},
+      {"at the limit", exact, 100, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Refusal refusal = Refusal::NotFound;
+    const auto file = os::LineFile::openInput(c.path, c.limit, &refusal);
+    EXPECT_EQ(file == nullptr, c.refusal.has_value());
+    if (c.refusal) {
+      EXPECT_EQ(refusal, *c.refusal);
+    }
+  }
+  fs::remove(pipe);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "cics/abend_codes.h"
 #include "cics/file_commands.h"
 #include "server/server.h"
 
@@ -12,6 +13,7 @@ namespace server::testing {
 struct UnitOfWorkCounts {
   std::atomic<int> commits{0};
   std::atomic<int> backouts{0};
+  std::atomic<bool> commitsFail{false};  // commit() backs out and abends, as one that did not hold
 };
 
 class CountingFiles final : public cics::FileCommands {
@@ -28,7 +30,10 @@ class CountingFiles final : public cics::FileCommands {
   cics::Resp resetbr(const cics::ResetbrOptions&) override { return cics::Resp::Normal; }
   cics::Resp endbr(std::string_view, int) override { return cics::Resp::Normal; }
   cics::Resp inquireFile(std::string_view) override { return cics::Resp::Normal; }
-  void commit() override { ++counts_->commits; }
+  void commit() override {
+    ++counts_->commits;
+    if (counts_->commitsFail) throw cics::TaskAbend{"TCMT", "COMMIT FAILED"};
+  }
   void backout() override { ++counts_->backouts; }
 
  private:

@@ -99,6 +99,14 @@ TEST_F(TerminalScenario, UnhandledConditionAbendsAndTheNextInputStartsClean) {
   EXPECT_EQ(t.line(0).substr(0, 7), "CALEN=0");
 }
 
+TEST_F(TerminalScenario, ACommitThatDoesNotHoldAbendsTheTask) {
+  counts_->commitsFail = true;
+  ScriptedTerminal t(server(), "T001");
+  startTransaction(t, "TEIB");
+  EXPECT_EQ(trimRight(t.line(0)), "TRANSACTION TEIB ABENDED WITH CODE TCMT: COMMIT FAILED");
+  EXPECT_EQ(counts_->backouts, 1);
+}
+
 TEST_F(TerminalScenario, StartRunsOnTheOtherTerminalAfterTheStartingTaskEnded) {
   ScriptedTerminal printer(server(), "RPRN");
   ScriptedTerminal t(server(), "T001");

@@ -1,157 +1,314 @@
 #include "layout/description_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <string_view>
 
 #include "layout/layout_builder.h"
-#include "layout/line_scanner.h"
+#include "layout/source_text.h"
 
 namespace layout {
 
 namespace {
 
-bool isLevelNumber(const std::string& word) {
-  return word.size() == 2 && std::isdigit(static_cast<unsigned char>(word[0])) &&
-         std::isdigit(static_cast<unsigned char>(word[1]));
+constexpr std::size_t kShownWordWidth = 30;
+
+std::string upper(std::string_view word) {
+  std::string up(word);
+  for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return up;
 }
 
-// Condition names and renames describe no storage of their own.
-bool isConditionLevel(const std::string& level) { return level == "66" || level == "88"; }
+bool allDigits(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
+}
 
-std::optional<Usage> usageWord(const std::string& word) {
-  if (word == "COMPUTATIONAL" || word == "COMP" || word == "COMP-4" ||
-      word == "COMPUTATIONAL-4")
-    return Usage::Binary;
-  if (word == "COMP-3" || word == "COMPUTATIONAL-3") return Usage::Packed;
+// A level number is written with one or two digits.
+bool looksLikeLevel(std::string_view word) { return word.size() <= 2 && allDigits(word); }
+
+bool isDataLevel(int level) { return (level >= 1 && level <= 49) || level == 77; }
+// Renames, constants and condition names describe no storage of their own.
+bool isLevelWithoutStorage(int level) { return level == 66 || level == 78 || level == 88; }
+
+struct UsageWord {
+  std::string_view word;
+  Usage usage;
+};
+constexpr std::array kUsageWords{
+    UsageWord{"DISPLAY", Usage::Display},        UsageWord{"BINARY", Usage::Binary},
+    UsageWord{"COMP", Usage::Binary},            UsageWord{"COMPUTATIONAL", Usage::Binary},
+    UsageWord{"COMP-4", Usage::Binary},          UsageWord{"COMPUTATIONAL-4", Usage::Binary},
+    UsageWord{"COMP-5", Usage::NativeBinary},    UsageWord{"COMPUTATIONAL-5", Usage::NativeBinary},
+    UsageWord{"PACKED-DECIMAL", Usage::Packed},  UsageWord{"COMP-3", Usage::Packed},
+    UsageWord{"COMPUTATIONAL-3", Usage::Packed}, UsageWord{"COMP-1", Usage::Float4},
+    UsageWord{"COMPUTATIONAL-1", Usage::Float4}, UsageWord{"COMP-2", Usage::Float8},
+    UsageWord{"COMPUTATIONAL-2", Usage::Float8},
+};
+
+std::optional<Usage> usageOf(const std::string& word) {
+  for (const UsageWord& u : kUsageWords)
+    if (u.word == word) return u.usage;
   return std::nullopt;
 }
 
-// The words the parser acts on; one of them right after the level means the item has no
+// The words that begin a clause; one of them right after the level means the item has no
 // name of its own.
-bool isClauseKeyword(const std::string& word) {
-  return word == "PIC" || word == "OCCURS" || word == "REDEFINES" || usageWord(word);
+bool beginsClause(const std::string& word) {
+  static constexpr std::array<std::string_view, 18> kClauseWords{
+      "PIC",  "PICTURE",   "USAGE", "OCCURS",   "REDEFINES", "VALUE",    "VALUES", "SIGN",
+      "LEADING", "TRAILING", "SYNC", "SYNCHRONIZED", "JUST", "JUSTIFIED", "BLANK", "EXTERNAL",
+      "GLOBAL", "IS"};
+  return usageOf(word) ||
+         std::find(kClauseWords.begin(), kClauseWords.end(), word) != kClauseWords.end();
 }
 
-std::int64_t leadingNumber(const std::string& word) {
+// Listing directives the compiler reads between entries.
+bool isListingWord(const std::string& word) {
+  return word == "EJECT" || word == "SKIP1" || word == "SKIP2" || word == "SKIP3";
+}
+
+bool isDataName(std::string_view name) {
+  if (name.empty() || name.front() == '-' || name.back() == '-') return false;
+  bool letter = false;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalpha(byte)) letter = true;
+    else if (!std::isdigit(byte) && c != '-' && c != '_') return false;
+  }
+  return letter;
+}
+
+std::string shown(std::string_view word) { return quoted(word.substr(0, kShownWordWidth)); }
+
+std::int64_t countOf(const std::string& word) {
   constexpr std::int64_t kCeiling = 1'000'000'000;
   std::int64_t value = 0;
-  for (char c : word) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) break;
-    value = std::min(value * 10 + (c - '0'), kCeiling);
-  }
+  for (char c : word) value = std::min(value * 10 + (c - '0'), kCeiling);
   return value;
 }
 
-class DescriptionParser {
+class EntryReader {
  public:
-  explicit DescriptionParser(std::span<const std::string> lines) : lines_(lines) {}
+  explicit EntryReader(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
-  ParsedLayout run() {
-    while (readLine() && !builder_.failure()) {
-      if (scanner_.isComment() || scanner_.isBlank()) continue;
-      parseEntry();
+  std::optional<std::string> read(std::vector<DescribedItem>& items) {
+    while (next_ < tokens_.size() && !failure_) {
+      const Token& first = tokens_[next_++];
+      if (first.isPeriod()) continue;
+      if (isListingWord(upper(first.text))) continue;
+      if (!looksLikeLevel(first.text)) {
+        fail(first, shown(first.text) + " is not a level number");
+        break;
+      }
+      const int level = std::stoi(first.text);
+      if (isLevelWithoutStorage(level)) {
+        skipEntry();
+        continue;
+      }
+      if (!isDataLevel(level)) {
+        fail(first, "level " + first.text + " is not the level of a data description entry");
+        break;
+      }
+      DescribedItem item;
+      item.line = first.line;
+      item.levelNumber = (first.text.size() == 1 ? "0" : "") + first.text;
+      readEntry(item);
+      items.push_back(std::move(item));
     }
-    builder_.endDescription();
-    ParsedLayout parsed;
-    parsed.failure = builder_.failure();
-    if (!parsed.failure) parsed.entries = builder_.entries();
-    return parsed;
+    return failure_;
   }
 
  private:
-  bool readLine() {
-    if (next_ >= lines_.size()) return false;
-    scanner_ = LineScanner(lines_[next_++]);
+  void fail(const Token& at, const std::string& what) {
+    if (!failure_) failure_ = "line " + std::to_string(at.line) + ": " + what;
+  }
+
+  const Token* peekWord() const {
+    if (next_ >= tokens_.size() || tokens_[next_].isPeriod()) return nullptr;
+    return &tokens_[next_];
+  }
+  bool takeIf(std::string_view word) {
+    const Token* t = peekWord();
+    if (!t || upper(t->text) != word) return false;
+    ++next_;
     return true;
   }
-
-  // An entry goes on in area B of the following lines, whatever they hold.
-  std::optional<Word> nextWordOfEntry() {
-    while (scanner_.atEnd()) {
-      if (!readLine()) return std::nullopt;
-      scanner_.startAt(kFirstScanColumn);
-      scanner_.skipBlanks();
+  // The word a clause word must be followed by.
+  const Token* operand(const Token& clause, std::string_view what) {
+    const Token* t = peekWord();
+    if (!t) {
+      fail(clause, upper(clause.text) + " is not followed by " + std::string(what));
+      return nullptr;
     }
-    return scanner_.clauseWord();
+    ++next_;
+    return t;
   }
 
-  void parseEntry() {
-    scanner_.startAt(kFirstScanColumn);
-    Word level = scanner_.levelWord();
-    if (level.text.empty()) level = scanner_.levelWord();
-    if (!isLevelNumber(level.text)) return;
-    if (isConditionLevel(level.text)) {
-      skipConditionEntry();
+  void skipEntry() {
+    while (next_ < tokens_.size() && !tokens_[next_].isPeriod()) ++next_;
+  }
+
+  void readEntry(DescribedItem& item) {
+    const Token* name = peekWord();
+    if (name && !beginsClause(upper(name->text))) {
+      if (!isDataName(name->text)) {
+        fail(*name, shown(name->text) + " is not a data name");
+        return;
+      }
+      item.dataName = name->text;
+      ++next_;
+    } else {
+      item.dataName = "FILLER";
+    }
+    while (!failure_ && peekWord()) readClause(item, tokens_[next_++]);
+    if (next_ < tokens_.size()) ++next_;  // its period
+  }
+
+  void readClause(DescribedItem& item, const Token& clause) {
+    const std::string word = upper(clause.text);
+    if (word == "PIC" || word == "PICTURE") {
+      takeIf("IS");
+      if (const Token* picture = operand(clause, "a picture")) item.picture = picture->text;
+    } else if (word == "USAGE") {
+      takeIf("IS");
+      if (const Token* usage = operand(clause, "a usage")) {
+        if (const auto u = usageOf(upper(usage->text))) item.usage = *u;
+        else fail(*usage, "the usage " + shown(usage->text) + " is not read");
+      }
+    } else if (const auto usage = usageOf(word)) {
+      item.usage = *usage;
+    } else if (word == "OCCURS") {
+      readOccurs(item, clause);
+    } else if (word == "REDEFINES") {
+      if (const Token* target = operand(clause, "a data name")) item.redefinedName = target->text;
+    } else if (word == "VALUE" || word == "VALUES") {
+      if (!takeIf("IS")) takeIf("ARE");
+      takeIf("ALL");
+      operand(clause, "a value");
+    } else if (word == "SIGN") {
+      takeIf("IS");
+      const Token* position = operand(clause, "LEADING or TRAILING");
+      if (position) readSign(item, *position);
+    } else if (word == "LEADING" || word == "TRAILING") {
+      readSign(item, clause);
+    } else if (word == "SYNC" || word == "SYNCHRONIZED") {
+      item.synchronized = true;
+      if (!takeIf("LEFT")) takeIf("RIGHT");
+    } else if (word == "JUST" || word == "JUSTIFIED") {
+      takeIf("RIGHT");
+    } else if (word == "BLANK") {
+      takeIf("WHEN");
+      if (!takeIf("ZERO") && !takeIf("ZEROS") && !takeIf("ZEROES"))
+        fail(clause, "BLANK is not followed by WHEN ZERO");
+    } else if (word == "EXTERNAL" || word == "GLOBAL" ||
+               (word == "IS" && (takeIf("EXTERNAL") || takeIf("GLOBAL")))) {
+      // Where the item is kept, not how it is laid out.
+    } else if (looksLikeLevel(clause.text)) {
+      fail(clause, "the entry before level " + clause.text + " has no period");
+    } else {
+      fail(clause, "cannot read " + shown(clause.text));
+    }
+  }
+
+  void readSign(DescribedItem& item, const Token& position) {
+    const std::string word = upper(position.text);
+    if (word != "LEADING" && word != "TRAILING") {
+      fail(position, "SIGN is not followed by LEADING or TRAILING");
       return;
     }
-    DescribedItem item;
-    item.levelNumber = level.text;
-    builder_.beginEntry(item.levelNumber);
-    bool complete = false;
-    if (const auto name = nextWordOfEntry()) {
-      if (isClauseKeyword(name->text)) {
-        item.dataName = "FILLER";
-        complete = actOn(*name, item);
-      } else {
-        item.dataName = name->text;
-        complete = name->endsEntry();
-      }
-    } else {
-      complete = true;
+    item.sign = word == "LEADING" ? SignPosition::FirstDigit : SignPosition::LastDigit;
+    if (takeIf("SEPARATE")) {
+      item.sign = SignPosition::Separate;
+      takeIf("CHARACTER");
     }
-    while (!complete) {
-      const auto word = nextWordOfEntry();
-      complete = !word || actOn(*word, item);
-    }
-    builder_.finishEntry(item);
   }
 
-  // Its values may go on over lines that would otherwise read as entries (88 OK VALUES 1
-  // then a line 10 20.), so it is passed over up to its own closing period.
-  void skipConditionEntry() {
+  // OCCURS [n TO] m [TIMES] [DEPENDING ON name] [ASCENDING/DESCENDING KEY IS names]
+  // [INDEXED BY names]: the item takes room for m occurrences.
+  void readOccurs(DescribedItem& item, const Token& clause) {
+    const Token* count = operand(clause, "a number");
+    if (!count) return;
+    if (!allDigits(count->text)) {
+      fail(*count, "OCCURS is not followed by a number but by " + shown(count->text));
+      return;
+    }
+    item.occursCount = countOf(count->text);
+    if (takeIf("TO")) {
+      const Token* highest = operand(*count, "a number");
+      if (!highest) return;
+      if (!allDigits(highest->text)) {
+        fail(*highest, "TO is not followed by a number but by " + shown(highest->text));
+        return;
+      }
+      item.occursCount = countOf(highest->text);
+    }
+    takeIf("TIMES");
     for (;;) {
-      while (scanner_.atEnd()) {
-        do {
-          if (!readLine()) return;
-        } while (scanner_.isComment() || scanner_.isBlank());
-        scanner_.startAt(kFirstScanColumn);
+      if (takeIf("DEPENDING")) {
+        takeIf("ON");
+        item.occursDepending = true;
+        names();
+      } else if (takeIf("ASCENDING") || takeIf("DESCENDING")) {
+        takeIf("KEY");
+        takeIf("IS");
+        names();
+      } else if (takeIf("INDEXED")) {
+        takeIf("BY");
+        names();
+      } else {
+        return;
       }
-      if (scanner_.clauseWord().endsEntry()) return;
     }
   }
 
-  // Acts on one clause word; true when the entry is complete.
-  bool actOn(const Word& word, DescribedItem& item) {
-    if (word.text == "PIC") {
-      auto picture = nextWordOfEntry();
-      if (picture && picture->text == "IS" && !picture->endsEntry()) picture = nextWordOfEntry();
-      item.picture = picture ? picture->text : std::string();
-      return !picture || picture->endsEntry();
+  // Data names up to the next clause word, qualified ones (A OF B) included.
+  void names() {
+    while (const Token* t = peekWord()) {
+      const std::string word = upper(t->text);
+      if (word == "OF" || word == "IN") {
+        ++next_;
+        continue;
+      }
+      if (beginsClause(word) || word == "DEPENDING" || word == "ASCENDING" ||
+          word == "DESCENDING" || word == "INDEXED" || !isDataName(t->text))
+        return;
+      ++next_;
     }
-    if (const auto usage = usageWord(word.text)) {
-      item.usage = *usage;
-    } else if (word.text == "OCCURS") {
-      const auto count = nextWordOfEntry();
-      item.occursCount = count ? leadingNumber(count->text) : 0;
-      return !count || count->endsEntry();
-    } else if (word.text == "REDEFINES") {
-      const auto target = nextWordOfEntry();
-      item.redefinedName = target ? target->text : std::string();
-      return !target || target->endsEntry();
-    }
-    return word.endsEntry();
   }
 
-  std::span<const std::string> lines_;
+  std::vector<Token> tokens_;
   std::size_t next_ = 0;
-  LineScanner scanner_;
-  LayoutBuilder builder_;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace
 
 ParsedLayout parseDescription(std::span<const std::string> lines) {
-  return DescriptionParser(lines).run();
+  ParsedLayout parsed;
+  SourceText source = readSource(lines);
+  if (source.failure) {
+    parsed.failure = source.failure;
+    return parsed;
+  }
+  std::vector<DescribedItem> items;
+  if (const auto failure = EntryReader(std::move(source.tokens)).read(items)) {
+    parsed.failure = failure;
+    return parsed;
+  }
+  if (items.empty()) {
+    parsed.failure = "no record description found";
+    return parsed;
+  }
+  LaidOut laidOut = LayoutBuilder::layOut(items);
+  parsed.failure = std::move(laidOut.failure);
+  if (!parsed.failure) {
+    parsed.entries = std::move(laidOut.entries);
+    parsed.notes = std::move(laidOut.notes);
+  }
+  return parsed;
 }
 
 }  // namespace layout

@@ -35,6 +35,7 @@ struct Symbol {
 bool expandPicture(std::string_view picture, std::vector<Symbol>& symbols) {
   for (std::size_t i = 0; i < picture.size(); ++i) {
     const char c = picture[i];
+    if (c == ')') return false;
     if (c != '(') {
       symbols.push_back({c, 1});
       continue;
@@ -56,8 +57,12 @@ bool expandPicture(std::string_view picture, std::vector<Symbol>& symbols) {
 std::int64_t numericLength(std::int64_t digits, Usage usage) {
   switch (usage) {
     case Usage::Binary: return digits <= 4 ? 2 : digits <= 9 ? 4 : 8;
+    // The machine's own binary takes no more bytes than its digits need.
+    case Usage::NativeBinary: return digits <= 2 ? 1 : digits <= 4 ? 2 : digits <= 9 ? 4 : 8;
     case Usage::Packed: return digits / 2 + 1;
-    case Usage::Display: break;
+    case Usage::Display:
+    case Usage::Float4:
+    case Usage::Float8: break;
   }
   return digits;
 }
@@ -66,13 +71,20 @@ FieldType numericType(Usage usage) {
   switch (usage) {
     case Usage::Binary: return FieldType::Binary;
     case Usage::Packed: return FieldType::Packed;
-    case Usage::Display: break;
+    case Usage::Display:
+    case Usage::NativeBinary:
+    case Usage::Float4:
+    case Usage::Float8: break;
   }
   return FieldType::Zoned;
 }
 
-// S9(n)V9(m) in any spelling: an optional leading S, 9s, at most one V, more 9s.
-bool analyseNumeric(const std::vector<Symbol>& symbols, Usage usage, PictureAnalysis& out) {
+bool isNumericSymbol(char c) { return c == '9' || c == 'S' || c == 'V' || c == 'P'; }
+
+// S9(n)V9(m) in any spelling, with scaling positions P: an optional leading S, 9s and Ps,
+// at most one V. False when the picture is not of that form.
+bool analyseNumeric(const std::vector<Symbol>& symbols, Usage usage, SignPosition sign,
+                    PictureAnalysis& out) {
   std::size_t i = 0;
   const bool signedPicture = symbols[0].symbol == 'S';
   if (signedPicture) {
@@ -80,66 +92,107 @@ bool analyseNumeric(const std::vector<Symbol>& symbols, Usage usage, PictureAnal
     ++i;
   }
   std::int64_t integer = 0, decimals = 0;
-  bool afterPoint = false;
+  bool afterPoint = false, scaled = false;
   for (; i < symbols.size(); ++i) {
     const Symbol& s = symbols[i];
     if (s.symbol == '9') {
       (afterPoint ? decimals : integer) += s.count;
+    } else if (s.symbol == 'P') {
+      scaled = true;
     } else if (s.symbol == 'V' && !afterPoint && s.count == 1) {
       afterPoint = true;
     } else {
       return false;
     }
   }
-  if (integer == 0 && decimals == 0 && !afterPoint) return false;  // a lone S
+  if (integer == 0 && decimals == 0 && !afterPoint && !scaled) return false;  // a lone S
+  const std::int64_t digits = integer + decimals;
+  out.storageLength = numericLength(digits, usage);
+  if (sign != SignPosition::LastDigit && (!signedPicture || usage != Usage::Display)) {
+    out.failure = "a SIGN clause needs a signed picture of usage DISPLAY";
+    return true;
+  }
+  if (sign == SignPosition::Separate) {
+    out.storageLength += 1;
+    out.storedAsCharacters = "a number with a separate sign";
+  } else if (sign == SignPosition::FirstDigit) {
+    out.storedAsCharacters = "a number with its sign in the first digit";
+  } else if (scaled) {
+    out.storedAsCharacters = "a number with scaling positions (P)";
+  } else if (usage == Usage::NativeBinary) {
+    out.storedAsCharacters = "binary in the machine's byte order";
+  }
+  if (out.storedAsCharacters) {
+    out.fieldType = FieldType::Character;
+    out.fieldLength = out.storageLength;
+    return true;
+  }
   out.fieldType = numericType(usage);
   out.signFlag = signedPicture ? 'Y' : 'N';
   out.integerDigits = static_cast<int>(std::min(integer, kFactorCeiling));
   out.decimalPlaces = static_cast<int>(std::min(decimals, kFactorCeiling));
-  out.fieldLength = out.storageLength = numericLength(integer + decimals, usage);
+  out.fieldLength = out.storageLength;
   return true;
 }
 
-// X first, then any mix of the symbols that each take one character of an alphanumeric
-// item.
-bool analyseAlphanumeric(const std::vector<Symbol>& symbols, PictureAnalysis& out) {
+// Alphanumeric, alphabetic and edited pictures: one character for every symbol but the
+// ones that mark a sign, a decimal point or scaling without taking a position.
+void analyseCharacters(const std::vector<Symbol>& symbols, PictureAnalysis& out) {
   std::int64_t length = 0;
-  for (const Symbol& s : symbols) {
-    if (std::string_view("XA9B0/").find(s.symbol) == std::string_view::npos) return false;
-    length += s.count;
-  }
+  for (const Symbol& s : symbols)
+    if (s.symbol != 'S' && s.symbol != 'V' && s.symbol != 'P') length += s.count;
   out.fieldType = FieldType::Character;
   out.fieldLength = out.storageLength = length;
-  return true;
-}
-
-// Edited, alphabetic and scaled pictures are not analysed; what they occupy is still known.
-std::int64_t unanalysedStorage(const std::vector<Symbol>& symbols, Usage usage) {
-  std::int64_t characters = 0, digits = 0;
-  for (const Symbol& s : symbols) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s.symbol)));
-    if (c == '9') digits += s.count;
-    if (c != 'S' && c != 'V' && c != 'P') characters += s.count;
-  }
-  return usage == Usage::Display ? characters : numericLength(digits, usage);
 }
 
 }  // namespace
 
-PictureAnalysis analysePicture(std::string_view picture, Usage usage) {
+PictureAnalysis analysePicture(std::string_view written, Usage usage, SignPosition sign) {
   PictureAnalysis out;
-  if (usage == Usage::Binary) out.fieldType = FieldType::Binary;
-  if (usage == Usage::Packed) out.fieldType = FieldType::Packed;
+  std::string picture(written);
+  for (char& c : picture) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::vector<Symbol> symbols;
   const bool wellFormed = expandPicture(picture, symbols);
-  if (symbols.empty()) return out;
-  if (wellFormed) {
-    const char first = symbols[0].symbol;
-    if ((first == 'S' || first == '9' || first == 'V') && analyseNumeric(symbols, usage, out))
-      return out;
-    if (first == 'X' && analyseAlphanumeric(symbols, out)) return out;
+  // National, boolean, DBCS and floating-point edited pictures (N, 1, G, E) are not read.
+  const bool known = std::all_of(symbols.begin(), symbols.end(), [](const Symbol& s) {
+    return std::string_view("ABPSVXZ09/,.+-*$CRD").find(s.symbol) != std::string_view::npos;
+  });
+  if (!wellFormed || symbols.empty() || !known) {
+    out.failure = "picture " + std::string(written) + " is not read";
+    return out;
   }
-  out.storageLength = unanalysedStorage(symbols, usage);
+  if (usage == Usage::Float4 || usage == Usage::Float8) {
+    out.failure = "a floating-point item has no picture";
+    return out;
+  }
+  const bool numeric = std::all_of(symbols.begin(), symbols.end(),
+                                   [](const Symbol& s) { return isNumericSymbol(s.symbol); });
+  if (numeric) {
+    if (!analyseNumeric(symbols, usage, sign, out))
+      out.failure = "picture " + std::string(written) + " is not read";
+    return out;
+  }
+  if (usage != Usage::Display) {
+    out.failure = "a binary or packed item needs a numeric picture";
+    return out;
+  }
+  if (sign != SignPosition::LastDigit) {
+    out.failure = "a SIGN clause needs a signed picture of usage DISPLAY";
+    return out;
+  }
+  analyseCharacters(symbols, out);
+  return out;
+}
+
+PictureAnalysis analyseUsageOnly(Usage usage) {
+  PictureAnalysis out;
+  if (usage != Usage::Float4 && usage != Usage::Float8) {
+    out.failure = "an elementary item needs a picture";
+    return out;
+  }
+  out.fieldType = FieldType::Character;
+  out.fieldLength = out.storageLength = usage == Usage::Float4 ? 4 : 8;
+  out.storedAsCharacters = "floating point";
   return out;
 }
 

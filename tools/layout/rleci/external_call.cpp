@@ -89,8 +89,9 @@ ExternalCaller::ExternalCaller(std::string_view program, std::span<char> commare
                                eci::Credentials credentials)
     : program_(program), commarea_(commarea), credentials_(std::move(credentials)) {}
 
-CallResult ExternalCaller::request() { return call(60, 1); }
-CallResult ExternalCaller::close() { return call(0, 0); }
+CallResult ExternalCaller::request() { return call(60, formats::EciExtendMode::kExtended); }
+CallResult ExternalCaller::close() { return call(0, formats::EciExtendMode::kEnd); }
+CallResult ExternalCaller::backout() { return call(60, formats::EciExtendMode::kBackout); }
 
 CallResult ExternalCaller::call(int timeout, int extendMode) {
   CallResult result;

@@ -27,6 +27,9 @@ class ControlFileCalls {
   rleci::CallResult deleteByKey(std::string_view key, std::string_view record);
   // Ends the run's unit of work, committed; the area goes as the last request left it.
   rleci::CallResult close() { return caller_.close(); }
+  // Ends the run's unit of work, backed out: everything the run changed is as it was once
+  // this returns without failing.
+  rleci::CallResult backout() { return caller_.backout(); }
 
   std::string returnCode();
   std::string messageText();

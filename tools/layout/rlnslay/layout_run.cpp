@@ -23,6 +23,9 @@ namespace msg = messages;
 using R = formats::LayoutFieldRecord;
 
 constexpr int kFileAttempts = 3;
+// Far more than any record description of 800 items and its comments could hold: a larger
+// file is not one, and is refused before it is read.
+constexpr std::uintmax_t kMaxDescriptionBytes = 1u << 20;
 
 std::string withoutTrailingBlanks(std::string line) {
   line.erase(line.find_last_not_of(' ') + 1);
@@ -45,6 +48,7 @@ class LayoutRun {
 
   int run() {
     if (Ending end = startDialog()) return *end;
+    if (Ending end = readDescription()) return *end;
     if (Ending end = deleteOldLayout()) return *end;
     if (Ending end = storeLayout()) return *end;
     if (const rleci::CallResult closing = calls_->close(); closing.failed())
@@ -122,11 +126,12 @@ class LayoutRun {
         }
         continue;
       }
-      if (os::LineFile::openInput(typed)) {
+      auto refusal = os::LineFile::Refusal::NotFound;
+      if (os::LineFile::openInput(typed, kMaxDescriptionBytes, &refusal)) {
         path_ = typed;
         return std::nullopt;
       }
-      if (!last) show(msg::kCannotFind);
+      if (!last) show(refusalText(refusal));
     }
     show(msg::kStopRun);
     return msg::kStopRunCode;
@@ -146,6 +151,36 @@ class LayoutRun {
     return std::nullopt;
   }
 
+  static std::string_view refusalText(os::LineFile::Refusal refusal) {
+    switch (refusal) {
+      case os::LineFile::Refusal::NotRegularFile: return msg::kNotAFile;
+      case os::LineFile::Refusal::TooLarge: return msg::kTooLarge;
+      case os::LineFile::Refusal::NotFound: break;
+    }
+    return msg::kCannotFind;
+  }
+
+  // The whole description is laid out before anything is changed; what cannot be is
+  // refused with the stored layout as it is.
+  Ending readDescription() {
+    show(msg::kPromptGap);
+    show(msg::kPleaseWait);
+    show(msg::kPromptGap);
+    const auto file = os::LineFile::openInput(path_, kMaxDescriptionBytes);
+    if (!file) return refuse(std::string(msg::kCannotRead));
+    parsed_ = layout::parseDescription(file->readAll());
+    if (parsed_.failure) return refuse(msg::layoutRefused(*parsed_.failure));
+    for (const std::string& note : parsed_.notes) show(msg::itemNote(note));
+    return std::nullopt;
+  }
+
+  // Backs the run's unit of work out and waits for the answer before it says so.
+  Ending refuse(const std::string& line) {
+    if (const auto backout = calls_->backout(); backout.failed()) return failedCall(backout);
+    show(line);
+    return msg::kNotStoredCode;
+  }
+
   bool isOldFieldRecord(std::string record) const {
     const bytes::Area area(record);
     std::string name = layoutName_;
@@ -155,9 +190,6 @@ class LayoutRun {
 
   // Field records one by one, from the layout's first key on, then the service record.
   Ending deleteOldLayout() {
-    show(msg::kPromptGap);
-    show(msg::kPleaseWait);
-    show(msg::kPromptGap);
     std::string key = formats::fieldRecordKey(layoutName_, 0);
     bytes::Area(key).fill(R::kKeyRest, '\0');
     std::string current(formats::kControlRecordLength, ' ');
@@ -180,33 +212,19 @@ class LayoutRun {
 
   Ending write(const std::string& record) {
     if (const auto call = calls_->write(record); call.failed()) return failedCall(call);
-    if (calls_->returnCode() != formats::FileRequestCode::kNormal) {
-      show(msg::writeRefused(withoutTrailingBlanks(record.substr(0, formats::kControlKeyLength)),
-                             calls_->returnCode(), calls_->messageText()));
-      return msg::kNotStoredCode;
-    }
+    if (calls_->returnCode() != formats::FileRequestCode::kNormal)
+      return refuse(msg::writeRefused(
+          withoutTrailingBlanks(record.substr(0, formats::kControlKeyLength)),
+          calls_->returnCode(), calls_->messageText()));
     ++written_;
     return std::nullopt;
   }
 
   Ending storeLayout() {
-    const auto file = os::LineFile::openInput(path_);
-    if (!file) {
-      show(msg::kCannotRead);
-      return msg::kNotStoredCode;
-    }
-    const layout::ParsedLayout parsed = layout::parseDescription(file->readAll());
-    if (parsed.failure) {
-      show(msg::layoutRefused(*parsed.failure));
-      return msg::kNotStoredCode;
-    }
-    for (const layout::LayoutEntry& entry : parsed.entries)
+    for (const layout::LayoutEntry& entry : parsed_.entries)
       if (Ending end = write(layout::layoutFieldRecord(layoutName_, entry))) return end;
-    if (!parsed.entries.empty()) {
-      const int fieldCount = static_cast<int>(parsed.entries.size());
-      if (Ending end = write(layout::layoutServiceRecord(layoutName_, fieldCount))) return end;
-    }
-    return std::nullopt;
+    const int fieldCount = static_cast<int>(parsed_.entries.size());
+    return write(layout::layoutServiceRecord(layoutName_, fieldCount));
   }
 
   std::istream& in_;
@@ -214,6 +232,7 @@ class LayoutRun {
   std::optional<ControlFileCalls> calls_;
   std::string path_;
   std::string layoutName_;
+  layout::ParsedLayout parsed_;
   int deleted_ = 0;
   int written_ = 0;
 };

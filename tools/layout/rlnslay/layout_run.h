@@ -1,7 +1,10 @@
 // One run of RLNSLAY: check that the server answers, ask for the description file and the
-// layout name, and replace the stored layout in RLFILE in one unit of work: delete its old
-// records, write one field record per item and its service record, commit. A run that
-// stops on a failure makes no closing call, so nothing of it is committed.
+// layout name, lay the description out, and replace the stored layout in RLFILE in one unit
+// of work: delete its old records, write one field record per item and its service record,
+// commit. A description that cannot be laid out is refused before anything changes; a
+// refusal after the unit of work began backs it out, and the run says that nothing changed
+// only once the server has answered. A run that stops on a failed call makes no closing
+// call, so nothing of it is committed.
 #pragma once
 
 #include <iosfwd>

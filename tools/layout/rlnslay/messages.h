@@ -22,6 +22,10 @@ inline constexpr std::string_view kCicsUp = "CICS OS/2 should be up !!!!!";
 inline constexpr std::string_view kEnterPath = "Enter <drive>< path><filename>. Press enter";
 inline constexpr std::string_view kBlankAnswerGap = "             ";
 inline constexpr std::string_view kCannotFind = "     *  Cannot find the file specified. Try again";
+inline constexpr std::string_view kNotAFile =
+    "     *  The file specified is not a regular file. Try again";
+inline constexpr std::string_view kTooLarge =
+    "     *  The file specified is too large for a record description. Try again";
 inline constexpr std::string_view kStopRun = "     *  Stop run. Try again.";
 inline constexpr std::string_view kNoNamePart = "RC=5. It can not be because it just can not be";
 
@@ -39,6 +43,8 @@ inline constexpr std::string_view kCannotRead = "     *  Cannot read the file sp
 inline std::string layoutRefused(std::string_view reason) {
   return "     *  Layout not stored: " + std::string(reason) + ". Nothing changed.";
 }
+// An item stored in a form other than its own, or moved by slack bytes.
+inline std::string itemNote(std::string_view note) { return "     *  " + std::string(note); }
 inline std::string writeRefused(std::string_view key, std::string_view code, std::string_view text) {
   return "     *  WRITE " + std::string(key) + " refused: " + std::string(code) + " " +
          std::string(text) + ". Nothing changed.";

@@ -101,11 +101,12 @@ struct Measured {
 };
 
 // Compiles and runs the probe; the figures by sequence number.
-std::map<int, Measured> compilerFigures(const std::string& fixture, const std::string& probe) {
-  const fs::path dir = fs::path(RECLENS_BINARY_DIR) / "layout-probes" / fixture;
+std::map<int, Measured> compilerFigures(const std::string& name, const std::string& copybook,
+                                       const std::string& probe) {
+  const fs::path dir = fs::path(RECLENS_BINARY_DIR) / "layout-probes" / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
-  fs::copy_file(layout::test::fixturePath(fixture), dir / fixture);
+  std::ofstream(dir / name, std::ios::binary) << copybook;
   std::ofstream(dir / "probe.cbl") << probe;
   const std::string d = dir.string();
   const std::string compile = "cd '" + d + "' && cobc -std=ibm -x probe.cbl -o probe > cobc.log 2>&1";
@@ -125,33 +126,142 @@ std::map<int, Measured> compilerFigures(const std::string& fixture, const std::s
   return figures;
 }
 
-bool hasStoredLength(const std::string& fieldType) {
-  return fieldType == "CH" || fieldType == "ZN" || fieldType == "BI" || fieldType == "PD";
+// Every stored item where the compiler puts it, as long as the compiler makes it.
+void checkAgainstTheCompiler(const std::string& name, const std::string& copybook) {
+  SCOPED_TRACE(name);
+  std::vector<std::string> lines;
+  std::istringstream in(copybook);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto parsed = layout::parseDescription(lines);
+  ASSERT_FALSE(parsed.failure) << *parsed.failure;
+  const auto items = layout::test::storedItems(parsed.entries);
+  const auto figures = compilerFigures(name, copybook, probeProgram(name, items));
+  std::size_t probed = 0;
+  for (const auto& item : items) {
+    if (item.dataName == "FILLER") continue;
+    ++probed;
+    SCOPED_TRACE(std::to_string(item.sequenceNumber) + " " + item.dataName);
+    const auto f = figures.find(item.sequenceNumber);
+    ASSERT_NE(f, figures.end());
+    EXPECT_EQ(item.startPosition, f->second.offset);
+    if (item.fieldType != "GP") {
+      EXPECT_EQ(item.fieldLength, f->second.length);
+    }
+  }
+  EXPECT_EQ(figures.size(), probed);
 }
 
-TEST(CompilerCheck, StoredPositionsAndLengthsAreTheCompilers) {
-  ASSERT_EQ(std::system("cobc --version > /dev/null 2>&1"), 0)
-      << "GnuCOBOL's cobc is needed (scripts/install-deps installs gnucobol3)";
-  for (const char* fixture : {"custrec.cpy", "orders.cpy", "nesting.cpy"}) {
-    SCOPED_TRACE(fixture);
-    const auto parsed = layout::parseDescription(layout::test::fixtureLines(fixture));
-    ASSERT_FALSE(parsed.failure) << *parsed.failure;
-    const auto items = layout::test::storedItems(parsed.entries);
-    const auto figures = compilerFigures(fixture, probeProgram(fixture, items));
-    std::size_t probed = 0;
-    for (const auto& item : items) {
-      if (item.dataName == "FILLER") continue;
-      ++probed;
-      SCOPED_TRACE(std::to_string(item.sequenceNumber) + " " + item.dataName);
-      const auto f = figures.find(item.sequenceNumber);
-      ASSERT_NE(f, figures.end());
-      EXPECT_EQ(item.startPosition, f->second.offset);
-      if (hasStoredLength(item.fieldType)) {
-        EXPECT_EQ(item.fieldLength, f->second.length);
-      }
-    }
-    EXPECT_EQ(figures.size(), probed);
+std::string lines(const std::vector<std::string>& text) {
+  std::string joined;
+  for (const std::string& line : text) joined += line + "\n";
+  return joined;
+}
+
+// A line whose text (from column 8) fills columns 8 to 72, then an identification area.
+std::string upToColumn72(const std::string& text, const std::string& identification) {
+  std::string line = "       " + text;
+  const std::size_t clause = line.rfind("PIC");
+  line.insert(clause, 72 - line.size(), ' ');
+  return line + identification;
+}
+
+class CompilerCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(std::system("cobc --version > /dev/null 2>&1"), 0)
+        << "GnuCOBOL's cobc is needed (scripts/install-deps installs gnucobol3)";
   }
+};
+
+TEST_F(CompilerCheck, FixturesAreStoredWhereTheCompilerPutsThem) {
+  for (const char* fixture : {"custrec.cpy", "orders.cpy", "nesting.cpy"})
+    checkAgainstTheCompiler(fixture, layout::test::fixtureText(fixture));
+}
+
+// One small description for each way of writing an entry the compiler reads.
+TEST_F(CompilerCheck, EachRuleOfReadingIsTheCompilers) {
+  struct Copybook {
+    const char* name;
+    std::string text;
+  };
+  const Copybook copybooks[] = {
+      {"identification.cpy",
+       lines({"       01  PAYREC.",
+              upToColumn72("    05 PAY-NAME            PIC X(10).", "PAYREC01"),
+              upToColumn72("    05 PAY-CODE            PIC 9(3).", "PAYREC02 05 NOT-READ PIC X."),
+              upToColumn72("    05 PAY-RATE            PIC 9(3)V99.", "COMP-3 PIC X."),
+              "           05  PAY-END   PIC X."})},
+      {"comments.cpy",
+       lines({"       01  CREC.", "           05  C-AMOUNT    PIC S9(5)",
+              "      *        COMP-3 WOULD MAKE IT SHORT", "      /",
+              "      D        COMP-3", "                           VALUE ZERO.",
+              "           05  C-NEXT      PIC X(2)."})},
+      {"usages.cpy",
+       lines({"       01  UREC.", "           05  U-1  PICTURE IS S9(4) BINARY.",
+              "           05  U-2  PIC 9(3) COMP-5.", "           05  U-3  PIC S9(12) COMPUTATIONAL-5.",
+              "           05  U-4  PIC S9(7)V99 PACKED-DECIMAL.",
+              "           05  U-5  PIC 9(9) USAGE IS COMP-4.", "           05  U-6  PIC X USAGE DISPLAY.",
+              "           05  U-7  PIC S9(3) USAGE COMPUTATIONAL-3.",
+              "           05  U-8  PIC 9(18) USAGE BINARY.", "           05  U-9  PIC S99 COMP-5.",
+              "           05  U-10 PIC X."})},
+      {"case.cpy",
+       lines({"       1 lrec.", "         5 l-a pic x(3). 5 l-b Pic S9(4) Comp. 5 l-c pic 9.",
+              "         5 L-Grp Usage Is Comp-3.", "           10 l-g1 pic s9(5).",
+              "           10 l-g2 pic 9(2).", "         5 l-end PIC x."})},
+      {"tabs.cpy",
+       "       01  TREC.\n\t05 T-A PIC X(3).\n  \t  05 T-B\tPIC 9(4)\tCOMP.\n      \t05 T-C PIC X.\n"
+       "  \t" + std::string("05 T-D").append(49, ' ') + "PIC X(3).TREC0001\n\t   05 T-E PIC X.\n"},
+      {"forms.cpy",
+       lines({"       01  FREC.", "           05  F-1  PIC X.", "           05  F-2  COMP-1.",
+              "           05  F-3  USAGE COMP-2.", "           05  F-4  PIC S9(5) SIGN LEADING SEPARATE.",
+              "           05  F-5  PIC S9(3) SIGN IS TRAILING SEPARATE CHARACTER.",
+              "           05  F-6  PIC S9(3)PP.", "           05  F-7  PIC 9(3)PP COMP.",
+              "           05  F-9  PIC S9(4) SIGN IS LEADING.",
+              "           05  F-8  PIC X."})},
+      {"sync.cpy",
+       lines({"       01  SREC.", "           05  S-A   PIC X.", "           05  S-B   PIC S9(4) COMP SYNC.",
+              "           05  S-C   PIC X.", "           05  S-D   PIC S9(9) BINARY SYNCHRONIZED.",
+              "           05  S-E   PIC X.", "           05  S-F   PIC S9(18) COMP-5 SYNC.",
+              "           05  S-G   COMP-2 SYNC.", "           05  S-H   PIC X(2) SYNC.",
+              "           05  S-T OCCURS 3.", "               10  S-T1  PIC X.",
+              "               10  S-T2  PIC S9(9) COMP SYNC.", "               10  S-T3  PIC X(2).",
+              "           05  S-N.", "               10  S-N1.",
+              "                   15  S-N2  PIC S9(9) COMP SYNC.", "               10  S-N3  PIC X.",
+              "           05  S-R REDEFINES S-N.", "               10  S-R1  PIC X.",
+              "               10  S-R2  PIC S9(4) COMP SYNC.",
+              "           05  S-U   PIC S9(4) COMP SYNC OCCURS 3.", "           05  S-Z   PIC X."})},
+      // Slack before a table's last item makes its occurrence a multiple of the boundary
+      // met in the group laid out last.
+      {"sync-tables.cpy",
+       lines({"       01  QREC.", "           05  Q-A  PIC X.", "           05  Q-T OCCURS 2.",
+              "               10  Q-T1  PIC S9(9) COMP SYNC.", "               10  Q-G.",
+              "                   15  Q-G1  PIC X(3).", "           05  Q-U OCCURS 2.",
+              "               10  Q-U1.", "                   15  Q-U2  PIC X.",
+              "               10  Q-U3  PIC S9(4) COMP SYNC.", "               10  Q-U4  PIC X.",
+              "           05  Q-V OCCURS 3.", "               10  Q-V1  PIC X.",
+              "               10  Q-V2  OCCURS 2.", "                   15  Q-V3  PIC X.",
+              "                   15  Q-V4  PIC S9(18) COMP SYNC.",
+              "               10  Q-V5  PIC X.", "           05  Q-Z  PIC X.",
+              "       01  QREC2 REDEFINES QREC.", "           05  Q2-A  PIC X(3).",
+              "           05  Q2-B  PIC S9(9) COMP SYNC.", "       77  Q-77  PIC S9(4) COMP SYNC."})},
+      {"edited.cpy",
+       lines({"       01  EREC.", "           05  E-1  PIC Z(4)9.", "           05  E-2  PIC A(3).",
+              "           05  E-3  PIC -(5)9.99.", "           05  E-4  PIC $$,$$9.99CR.",
+              "           05  E-5  PIC XXBXX/X0.", "           05  E-6  PIC ***,**9.99DB.",
+              "           05  E-8  PIC 9(3) BLANK WHEN ZERO.",
+              "           05  E-9  PIC X."})},
+      {"depending.cpy",
+       lines({"       01  DREC.", "           05  D-N  PIC 9.",
+              "           05  D-T  OCCURS 1 TO 4 TIMES DEPENDING ON D-N",
+              "                    INDEXED BY D-X.", "               10  D-T1  PIC X(2).",
+              "               10  D-T2  PIC S9(3) COMP-3."})},
+      {"continued.cpy",
+       lines({"       01  KREC.", "           05  K-A  PIC X(20) VALUE 'A LITERAL THAT GOES ON PAST",
+              "      -    ' THE LINE. 05 NOT-AN-ENTRY PIC X.'.", "           05  K-B  PIC XX",
+              "      -    X.", "           05  K-C  PIC X. 05 K-D PIC 9(2). *> 05 K-NOT PIC X.",
+              "           05  K-E  PIC X."})},
+  };
+  for (const Copybook& c : copybooks) checkAgainstTheCompiler(c.name, c.text);
 }
 
 }  // namespace

@@ -34,6 +34,26 @@ struct ParseCase {
   std::vector<std::string> expected;
 };
 
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> lines;  // whole lines, sequence area included
+  const char* reason;              // nullptr: the description is laid out
+};
+
+void expectRefused(const std::vector<RefusedCase>& cases) {
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto parsed = layout::parseDescription(c.lines);
+    if (!c.reason) {
+      EXPECT_FALSE(parsed.failure) << *parsed.failure;
+      continue;
+    }
+    ASSERT_TRUE(parsed.failure);
+    EXPECT_EQ(*parsed.failure, c.reason);
+    EXPECT_TRUE(parsed.entries.empty());
+  }
+}
+
 void runCases(const std::vector<ParseCase>& cases) {
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,21 +83,36 @@ TEST(DescriptionParser, EntriesAndClauses) {
        {"01 REC GP 0@1", "05 FILLER CH 3@1", "05 B CH 1@4"}},
       {"PIC IS", {"01 REC.", "   05 A PIC IS X(3).", "   05 B PIC X."},
        {"01 REC GP 0@1", "05 A CH 3@1", "05 B CH 1@4"}},
-      // PICTURE is not a word the parser knows: the item is kept as a group.
-      {"PICTURE", {"01 REC.", "   05 CODE PICTURE X(3)."}, {"01 REC GP 0@1", "05 CODE GP 0@1"}},
-      {"lower-case words do not match", {"01 REC.", "   05 low pic x(3)."},
-       {"01 REC GP 0@1", "05 low GP 0@1"}},
+      {"PICTURE", {"01 REC.", "   05 CODE PICTURE IS X(3).", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 CODE CH 3@1", "05 B CH 1@4"}},
+      {"lower and mixed case", {"01 rec.", "   05 low pic s9(3) Comp-3.", "   05 b Pic x(2)."},
+       {"01 rec GP 0@1", "05 low PD 2@1", "05 b CH 2@3"}},
+      {"levels of one digit", {"1 REC.", "   5 A PIC X(2).", "   5 B PIC X."},
+       {"01 REC GP 0@1", "05 A CH 2@1", "05 B CH 1@3"}},
+      {"several entries on one line", {"01 REC. 05 A PIC X(2). 05 B PIC 9.", "   05 C PIC X."},
+       {"01 REC GP 0@1", "05 A CH 2@1", "05 B ZN 1@3", "05 C CH 1@4"}},
       {"binary and packed words",
        {"01 R.", "   05 A PIC S9(4) COMPUTATIONAL.", "   05 B PIC 9(5) COMP-4.",
         "   05 C PIC 9(5) COMPUTATIONAL-3.", "   05 D PIC 9(3) USAGE IS COMP-3.",
         "   05 E PIC S9(4) BINARY SYNC.", "   05 F PIC X."},
        {"01 R GP 0@1", "05 A BI 2@1", "05 B BI 4@3", "05 C PD 3@7", "05 D PD 2@10",
-        "05 E ZN 4@12", "05 F CH 1@16"}},
+        "05 E BI 2@13", "05 F CH 1@15"}},
+      {"every usage word",
+       {"01 R.", "   05 A PIC 9(3) COMP-5.", "   05 B PIC 9(5) COMPUTATIONAL-5.",
+        "   05 C PIC 9(3) PACKED-DECIMAL.", "   05 D PIC 9(2) USAGE BINARY.",
+        "   05 E PIC X USAGE IS DISPLAY.", "   05 F USAGE COMP-1.", "   05 G COMPUTATIONAL-2."},
+       {"01 R GP 0@1", "05 A CH 2@1", "05 B CH 4@3", "05 C PD 2@7", "05 D BI 2@9",
+        "05 E CH 1@11", "05 F CH 4@12", "05 G CH 8@16"}},
+      {"clauses that leave the layout as it is",
+       {"01 R.", "   05 A PIC X(3) JUSTIFIED RIGHT VALUE ALL '*'.",
+        "   05 B PIC 9(3) BLANK WHEN ZERO VALUE IS 0.", "   05 C PIC S9(3) SIGN IS TRAILING.",
+        "   05 D PIC S9(3) TRAILING.", "   05 F PIC X SYNC LEFT."},
+       {"01 R GP 0@1", "05 A CH 3@1", "05 B ZN 3@4", "05 C ZN 3@7", "05 D ZN 3@10",
+        "05 F CH 1@13"}},
       {"first entry below level 01", {"   05 A PIC X(2).", "   05 B PIC X."},
        {"05 A CH 2@1", "05 B CH 1@3"}},
       {"end of file inside an entry", {"01 REC.", "   05 A PIC X(4)"},
        {"01 REC GP 0@1", "05 A CH 4@1"}},
-      {"no entry at all", {"* ONLY A COMMENT", "", "WORKING-STORAGE SECTION."}, {}},
   });
 }
 
@@ -93,31 +128,35 @@ TEST(DescriptionParser, LinesThatStartNoEntry) {
        {"01 REC GP 0@1", "05 CODE ZN 2@1", "05 B CH 1@3"}},
       {"renames", {"01 REC.", "   05 A PIC X(2).", "66 ALIAS RENAMES A.", "   05 B PIC X."},
        {"01 REC GP 0@1", "05 A CH 2@1", "05 B CH 1@3"}},
-      {"headers, a lone digit and three digits",
-       {"WORKING-STORAGE SECTION.", "1 ONE PIC X.", "100 HUNDRED PIC X.", "01 REC.",
-        "   05 A PIC X."},
-       {"01 REC GP 0@1", "05 A CH 1@1"}},
+      {"constants and listing directives",
+       {"78 LIMIT VALUE 10.", "01 REC.", "   EJECT", "   05 A PIC X.", "   SKIP2.",
+        "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 A CH 1@1", "05 B CH 1@2"}},
       {"comment between entries",
        {"01 REC.", "*   05 NOT-ME PIC X(9).", "   05 A PIC X."}, {"01 REC GP 0@1", "05 A CH 1@1"}},
-      // Inside an entry a comment line is read like any other line.
+      // Inside an entry as between entries, comment and debugging lines are passed over.
       {"comment inside an entry",
-       {"01 REC.", "   05 A PIC S9(5)", "*  COMP-3 KEEPS IT SHORT", "       VALUE 0.",
-        "   05 B PIC X."},
-       {"01 REC GP 0@1", "05 A PD 3@1", "05 B CH 1@4"}},
-      {"columns 73 to 80 are text",
-       {"01 REC.", "   05 A PIC 9(3)" + std::string(49, ' ') + "COMP.",
-        "   05 B PIC X."},
-       {"01 REC GP 0@1", "05 A BI 2@1", "05 B CH 1@3"}},
-      {"tabs and carriage returns are blanks", {"01 REC.\r", "   05\tA\tPIC X(2).\r", "   05 B PIC X."},
+       {"01 REC.", "   05 A PIC S9(5)", "*  COMP-3 KEEPS IT SHORT", "/  NEW PAGE",
+        "D  COMP-3", "       VALUE 0.", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 A ZN 5@1", "05 B CH 1@6"}},
+      {"floating comment", {"01 REC.", "   05 A PIC X(2). *> COMP-3. 05 LOST PIC X.",
+                            "   05 B PIC X."},
        {"01 REC GP 0@1", "05 A CH 2@1", "05 B CH 1@3"}},
+      // The period in column 72 ends the entry; columns 73 to 80 and past 80 are not read.
+      {"identification area",
+       {"01 REC.", "   05 PAY-NAME" + std::string(41, ' ') + "PIC X(10).PAYREC01 05 LOST PIC X.",
+        "   05 A PIC 9(3)." + std::string(48, ' ') + "COMP.", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 PAY-NAME CH 10@1", "05 A ZN 3@11", "05 B CH 1@14"}},
+      {"word continued on the next line", {"01 REC.", "   05 A PIC X", "-    X(2).", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 A CH 3@1", "05 B CH 1@4"}},
   });
 }
 
 TEST(DescriptionParser, PeriodsAndLiterals) {
   runCases({
       // The entry ends at its last period; the rest of that line is ignored.
-      {"decimal value", {"01 REC.", "   05 RATE PIC 9V9 VALUE 1.5.   05 LOST PIC X.", "   05 B PIC X."},
-       {"01 REC GP 0@1", "05 RATE ZN 2@1", "05 B CH 1@3"}},
+      {"decimal value", {"01 REC.", "   05 RATE PIC 9V9 VALUE 1.5.   05 NEXT PIC X.", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 RATE ZN 2@1", "05 NEXT CH 1@3", "05 B CH 1@4"}},
       {"decimal value before a usage", {"01 REC.", "   05 RATE PIC 9V9 VALUE 1.5 COMP-3.",
                                         "   05 B PIC X."},
        {"01 REC GP 0@1", "05 RATE PD 2@1", "05 B CH 1@3"}},
@@ -134,7 +173,10 @@ TEST(DescriptionParser, PeriodsAndLiterals) {
         "-    'X SECOND'.", "   05 B PIC X."},
        {"01 REC GP 0@1", "05 L CH 20@1", "05 B CH 1@21"}},
       {"edited picture holding a period", {"01 REC.", "   05 E PIC ZZ9.99.", "   05 B PIC X."},
-       {"01 REC GP 0@1", "05 E    0@1", "05 B CH 1@7"}},
+       {"01 REC GP 0@1", "05 E CH 6@1", "05 B CH 1@7"}},
+      {"commas and semicolons between clauses",
+       {"01 REC.", "   05 E PIC ZZ,ZZ9, VALUE ZERO; BLANK WHEN ZERO.", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 E CH 6@1", "05 B CH 1@7"}},
   });
 }
 
@@ -169,10 +211,12 @@ TEST(DescriptionParser, Occurrences) {
        {"01 REC GP 0@1", "05 T GP 0@1 #1", "10 T1 CH 2@1", "05 T GP 0@3 #2", "10 T1 CH 2@3"}},
       {"once", {"01 REC.", "   05 T OCCURS 1.", "      10 T1 PIC X(2).", "   05 Z PIC X."},
        {"01 REC GP 0@1", "05 T GP 0@1 #1", "10 T1 CH 2@1", "05 Z CH 1@3"}},
-      {"depending on takes the first figure",
-       {"01 REC.", "   05 N PIC 99.", "   05 T OCCURS 1 TO 10 DEPENDING ON N.",
-        "      10 T1 PIC X(2)."},
-       {"01 REC GP 0@1", "05 N ZN 2@1", "05 T GP 0@3 #1", "10 T1 CH 2@3"}},
+      // The record has room for the highest number of occurrences.
+      {"depending on takes the highest figure",
+       {"01 REC.", "   05 N PIC 99.", "   05 T OCCURS 1 TO 3 TIMES DEPENDING ON N OF REC",
+        "         ASCENDING KEY IS T1 INDEXED BY TX.", "      10 T1 PIC X(2)."},
+       {"01 REC GP 0@1", "05 N ZN 2@1", "05 T GP 0@3 #1", "10 T1 CH 2@3", "05 T GP 0@5 #2",
+        "10 T1 CH 2@5", "05 T GP 0@7 #3", "10 T1 CH 2@7"}},
       // Inner tables are stored once, in each copy of the outer one, and take their room.
       {"nested",
        {"01 REC.", "   05 O OCCURS 2.", "      10 I PIC X(2) OCCURS 3.", "      10 J PIC X.",
@@ -217,12 +261,9 @@ TEST(DescriptionParser, Redefinitions) {
         "      10 B2 REDEFINES B1 PIC 99.", "      10 B3 PIC X(3).", "   05 C PIC X."},
        {"01 REC GP 0@1", "05 A CH 8@1", "05 B GP 0@1 R>2", "10 B1 CH 2@1", "10 B2 ZN 2@1 R>4",
         "10 B3 CH 3@3", "05 C CH 1@9"}},
-      {"target not found: the item follows on",
-       {"01 REC.", "   05 A PIC X(4).", "   05 B REDEFINES NOSUCH PIC X(2).", "   05 C PIC X."},
-       {"01 REC GP 0@1", "05 A CH 4@1", "05 B CH 2@5 R>0", "05 C CH 1@7"}},
-      {"target at another level is not a target",
-       {"01 REC.", "   05 G.", "      10 A PIC X(4).", "   05 B REDEFINES A PIC X(2)."},
-       {"01 REC GP 0@1", "05 G GP 0@1", "10 A CH 4@1", "05 B CH 2@5 R>0"}},
+      {"target named in other capitals",
+       {"01 REC.", "   05 Amount PIC X(4).", "   05 B REDEFINES AMOUNT PIC 9(4).", "   05 C PIC X."},
+       {"01 REC GP 0@1", "05 Amount CH 4@1", "05 B ZN 4@1 R>2", "05 C CH 1@5"}},
       {"target searched within the current record",
        {"01 R1.", "   05 A PIC X(6).", "01 R2.", "   05 X PIC X(3).", "   05 A PIC X(2).",
         "   05 B REDEFINES A PIC 99.", "   05 C PIC X."},
@@ -256,47 +297,110 @@ TEST(DescriptionParser, UsageOfAGroupReachesItsItems) {
   });
 }
 
-TEST(DescriptionParser, PicturesWithoutAStoredLengthStillTakeTheirRoom) {
+TEST(DescriptionParser, EditedAndAlphabeticPicturesAreCharactersOfTheirLength) {
   runCases({
       {"edited and alphabetic",
-       {"01 REC.", "   05 E PIC Z(4)9.", "   05 A PIC A(3).", "   05 Z PIC X."},
-       {"01 REC GP 0@1", "05 E    0@1", "05 A    0@6", "05 Z CH 1@9"}},
+       {"01 REC.", "   05 E PIC Z(4)9.", "   05 A PIC A(3).", "   05 M PIC -(5)9.99.",
+        "   05 Z PIC X."},
+       {"01 REC GP 0@1", "05 E CH 5@1", "05 A CH 3@6", "05 M CH 9@9", "05 Z CH 1@18"}},
   });
 }
 
 TEST(DescriptionParser, LayoutsTooLargeAreRefused) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> description;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"more than 800 items", {"01 REC.", "   05 T OCCURS 400.", "      10 A PIC X."},
+  expectRefused({
+      {"more than 800 items", described({"01 REC.", "   05 T OCCURS 400.", "      10 A PIC X."}),
        "more than 800 items"},
-      {"exactly 800 items fit", {"01 REC.", "   05 T OCCURS 799 PIC X."}, nullptr},
-      {"start past 99999", {"01 REC.", "   05 T PIC X(50000) OCCURS 3."},
+      {"exactly 800 items fit", described({"01 REC.", "   05 T OCCURS 799 PIC X."}), nullptr},
+      {"start past 99999", described({"01 REC.", "   05 T PIC X(50000) OCCURS 3."}),
        "item T would start past position 99999"},
       {"inner table past 99999",
-       {"01 REC.", "   05 T OCCURS 1.", "      10 I PIC X(9000) OCCURS 20.", "   05 Z PIC X."},
+       described({"01 REC.", "   05 T OCCURS 1.", "      10 I PIC X(9000) OCCURS 20.",
+                  "   05 Z PIC X."}),
        "item Z would start past position 99999"},
-      {"length past 99999", {"01 REC.", "   05 A PIC X(100000)."},
+      {"length past 99999", described({"01 REC.", "   05 A PIC X(100000)."}),
        "item A is longer than 99999 bytes"},
-      {"digits past 99999", {"01 REC.", "   05 P PIC 9(100000) COMP-3."},
+      {"digits past 99999", described({"01 REC.", "   05 P PIC 9(100000) COMP-3."}),
        "item P has more than 99999 digits"},
-      {"decimal places past 99999", {"01 REC.", "   05 B PIC V9(100000) COMP."},
+      {"decimal places past 99999", described({"01 REC.", "   05 B PIC V9(100000) COMP."}),
        "item B has more than 99999 digits"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto parsed = layout::parseDescription(described(c.description));
-    if (!c.reason) {
-      EXPECT_FALSE(parsed.failure);
-      continue;
-    }
-    ASSERT_TRUE(parsed.failure);
-    EXPECT_EQ(*parsed.failure, c.reason);
-    EXPECT_TRUE(parsed.entries.empty());
-  }
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The items whose usage has no type in the layout records keep their true length and are
+// named in one line each; so are the items that SYNC moves.
+TEST(DescriptionParser, SlackBytesAndItemsStoredAsCharacters) {
+  const auto parsed = layout::parseDescription(described(
+      {"01 R.", "   05 A PIC X.", "   05 B PIC S9(4) COMP SYNC.", "   05 C COMP-2 SYNC.",
+       "   05 D PIC S9(5) SIGN LEADING SEPARATE.", "   05 E PIC 9(3)PP.",
+       "   05 F PIC S9(3) LEADING.",
+       "   05 G OCCURS 2.", "      10 G1 PIC X.", "      10 G2 PIC S9(9) BINARY SYNC.",
+       "      10 G3 PIC X(2).", "   05 Z PIC X."}));
+  ASSERT_FALSE(parsed.failure) << *parsed.failure;
+  EXPECT_EQ(renderAll(parsed),
+            (std::vector<std::string>{"01 R GP 0@1", "05 A CH 1@1", "05 B BI 2@3", "05 C CH 8@9",
+                                      "05 D CH 6@17", "05 E CH 3@23", "05 F CH 3@26",
+                                      "05 G GP 0@29 #1", "10 G1 CH 1@29", "10 G2 BI 4@33",
+                                      "10 G3 CH 2@39", "05 G GP 0@41 #2", "10 G1 CH 1@41",
+                                      "10 G2 BI 4@45", "10 G3 CH 2@51", "05 Z CH 1@53"}));
+  EXPECT_EQ(parsed.notes,
+            (std::vector<std::string>{
+                "line 4: C is floating point, stored as 8 character bytes",
+                "line 5: D is a number with a separate sign, stored as 6 character bytes",
+                "line 6: E is a number with scaling positions (P), stored as 3 character bytes",
+                "line 7: F is a number with its sign in the first digit, stored as 3 character "
+                "bytes",
+                "line 3: B follows 1 slack bytes of SYNC",
+                "line 4: C follows 4 slack bytes of SYNC",
+                "line 10: G2 follows 3 slack bytes of SYNC",
+                "line 11: G3 follows 2 slack bytes of SYNC",
+            }));
+}
+
+TEST(DescriptionParser, DescriptionsThatCannotBeLaidOutAreRefused) {
+  expectRefused({
+      {"empty", {}, "no record description found"},
+      {"only comments and blank lines", {"      * NOTHING", "", "       "},
+       "no record description found"},
+      {"only condition names", {"       88 ON VALUE 'Y'."}, "no record description found"},
+      {"free format", {"01 CUST-REC.", "   05 A PIC X."},
+       "line 1: column 7 holds 'T', which is no indicator"},
+      {"binary garbage", {std::string("\x7f""ELF\x02\x01\x01\0\0\0", 10)},
+       "line 1: column 7 holds X'01', which is no indicator"},
+      {"bytes that are no text", {"       01 R.", std::string("          05 A PIC X \x01\xff.")},
+       "line 2: cannot read X'01FF'"},
+      {"a header", {"       WORKING-STORAGE SECTION.", "       01 R PIC X."},
+       "line 1: 'WORKING-STORAGE' is not a level number"},
+      {"missing period", {"       01 R.", "          05 A PIC X", "          05 B PIC X."},
+       "line 3: the entry before level 05 has no period"},
+      {"unknown clause", {"       01 R.", "          05 A PIC X DATE FORMAT YYYY."},
+       "line 2: cannot read 'DATE'"},
+      {"unknown usage", {"       01 R.", "          05 A USAGE IS POINTER."},
+       "line 2: the usage 'POINTER' is not read"},
+      {"national picture", {"       01 R.", "          05 A PIC N(4)."},
+       "line 2: A: picture N(4) is not read"},
+      {"binary edited picture", {"       01 R.", "          05 A PIC ZZ9 COMP."},
+       "line 2: A: a binary or packed item needs a numeric picture"},
+      {"literal not closed", {"       01 R.", "          05 A PIC X VALUE 'OPEN"},
+       "line 2: a literal is not closed"},
+      {"level out of range", {"       01 R.", "          50 A PIC X."},
+       "line 2: level 50 is not the level of a data description entry"},
+      {"level matching no other", {"       01 R.", "          05 A PIC X.", "        03 B PIC X."},
+       "line 3: level 03 matches none of the levels before it"},
+      {"redefines what is not before it",
+       {"       01 R.", "          05 A PIC X(4).", "          05 B PIC X.",
+        "          05 C REDEFINES A PIC X(2)."},
+       "line 4: C cannot redefine A: it is not the item before it"},
+      {"items after a varying table",
+       {"       01 R.", "          05 N PIC 9.", "          05 T PIC X OCCURS 1 TO 5 DEPENDING N.",
+        "          05 Z PIC X."},
+       "line 4: Z follows a table whose number of occurrences varies (DEPENDING ON)"},
+      {"OCCURS without a number", {"       01 R.", "          05 T PIC X OCCURS MANY."},
+       "line 2: OCCURS is not followed by a number but by 'MANY'"},
+  });
 }
 
 }  // namespace

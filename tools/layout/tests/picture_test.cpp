@@ -59,17 +59,18 @@ TEST(PictureAnalysis, TypesLengthsDigitsAndNormalisedText) {
       // Longer than ten characters: analysed whole.
       {"S9999999999V99", Usage::Display, "ZN", 12, 10, 2, 'Y', "S9(10)V9(2)", "", 12},
       {"X9XA", Usage::Display, "CH", 4, 0, 0, ' ', "X(4)", "", 4},
-      // Not analysed: no field length, but the room they take is known.
-      {"Z(4)9", Usage::Display, "  ", 0, 0, 0, ' ', "", "", 5},
-      {"A(6)", Usage::Display, "  ", 0, 0, 0, ' ', "", "", 6},
-      {"9(3).99", Usage::Display, "  ", 0, 0, 0, ' ', "", "", 6},
-      {"-ZZ9.99CR", Usage::Display, "  ", 0, 0, 0, ' ', "", "", 9},
-      {"S9(3)P", Usage::Display, "  ", 0, 0, 0, ' ', "", "", 3},
-      {"Z(4)9", Usage::Packed, "PD", 0, 0, 0, ' ', "", "COMP-3", 1},
-      {"x(5)", Usage::Display, "  ", 0, 0, 0, ' ', "", "", 5},
-      {"S", Usage::Display, "  ", 0, 0, 0, ' ', "", "", 0},
-      {"X(", Usage::Display, "  ", 0, 0, 0, ' ', "", "", 1},
-      {"X(0)", Usage::Display, "  ", 0, 0, 0, ' ', "", "", 1},
+      // Edited and alphabetic: the characters they hold.
+      {"Z(4)9", Usage::Display, "CH", 5, 0, 0, ' ', "X(5)", "", 5},
+      {"A(6)", Usage::Display, "CH", 6, 0, 0, ' ', "X(6)", "", 6},
+      {"9(3).99", Usage::Display, "CH", 6, 0, 0, ' ', "X(6)", "", 6},
+      {"-ZZ9.99CR", Usage::Display, "CH", 9, 0, 0, ' ', "X(9)", "", 9},
+      {"$$,$$9.99-", Usage::Display, "CH", 10, 0, 0, ' ', "X(10)", "", 10},
+      {"XXBXX/X0", Usage::Display, "CH", 8, 0, 0, ' ', "X(8)", "", 8},
+      // Scaling positions take no room: the digits as characters.
+      {"S9(3)P", Usage::Display, "CH", 3, 0, 0, ' ', "X(3)", "", 3},
+      {"9(3)PP", Usage::Binary, "CH", 2, 0, 0, ' ', "X(2)", "", 2},
+      {"x(5)", Usage::Display, "CH", 5, 0, 0, ' ', "X(5)", "", 5},
+      {"s9(3)v99", Usage::Packed, "PD", 3, 3, 2, 'Y', "S9(3)V9(2)", "COMP-3", 3},
   };
   for (const PictureCase& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -84,6 +85,61 @@ TEST(PictureAnalysis, TypesLengthsDigitsAndNormalisedText) {
     EXPECT_EQ(layout::usageText(a.fieldType), c.usageText);
     EXPECT_EQ(a.storageLength, c.storage);
   }
+}
+
+TEST(PictureAnalysis, ItemsStoredAsCharactersAndPicturesRefused) {
+  using layout::SignPosition;
+  const auto separate = layout::analysePicture("S9(5)", Usage::Display, SignPosition::Separate);
+  EXPECT_EQ(layout::fieldTypeCode(separate.fieldType), "CH");
+  EXPECT_EQ(separate.storageLength, 6);
+  EXPECT_EQ(separate.storedAsCharacters, "a number with a separate sign");
+  const auto leading = layout::analysePicture("S9(5)", Usage::Display, SignPosition::FirstDigit);
+  EXPECT_EQ(layout::fieldTypeCode(leading.fieldType), "CH");
+  EXPECT_EQ(leading.storageLength, 5);
+  EXPECT_EQ(leading.storedAsCharacters, "a number with its sign in the first digit");
+  // The records' binary is most significant byte first; the machine's is not.
+  const auto native = layout::analysePicture("S9(5)", Usage::NativeBinary);
+  EXPECT_EQ(layout::fieldTypeCode(native.fieldType), "CH");
+  EXPECT_EQ(native.storageLength, 4);
+  EXPECT_EQ(native.storedAsCharacters, "binary in the machine's byte order");
+  EXPECT_EQ(layout::analysePicture("99", Usage::NativeBinary).storageLength, 1);
+  EXPECT_EQ(layout::analysePicture("999", Usage::NativeBinary).storageLength, 2);
+  const auto shortFloat = layout::analyseUsageOnly(Usage::Float4);
+  EXPECT_EQ(shortFloat.storageLength, 4);
+  EXPECT_EQ(shortFloat.storedAsCharacters, "floating point");
+  EXPECT_EQ(layout::analyseUsageOnly(Usage::Float8).storageLength, 8);
+
+  struct Refused {
+    const char* picture;
+    Usage usage;
+    SignPosition sign;
+    const char* failure;
+  };
+  const Refused cases[] = {
+      {"S", Usage::Display, SignPosition::LastDigit, "picture S is not read"},
+      {"X(", Usage::Display, SignPosition::LastDigit, "picture X( is not read"},
+      {"X(0)", Usage::Display, SignPosition::LastDigit, "picture X(0) is not read"},
+      {"X)", Usage::Display, SignPosition::LastDigit, "picture X) is not read"},
+      {"N(3)", Usage::Display, SignPosition::LastDigit, "picture N(3) is not read"},
+      {"Z(4)9", Usage::Packed, SignPosition::LastDigit,
+       "a binary or packed item needs a numeric picture"},
+      {"9(4)", Usage::Float4, SignPosition::LastDigit, "a floating-point item has no picture"},
+      {"9(4)", Usage::Display, SignPosition::Separate,
+       "a SIGN clause needs a signed picture of usage DISPLAY"},
+      {"S9(4)", Usage::Packed, SignPosition::FirstDigit,
+       "a SIGN clause needs a signed picture of usage DISPLAY"},
+      {"X(3)", Usage::Display, SignPosition::LastDigit, nullptr},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.picture);
+    const auto failure = layout::analysePicture(c.picture, c.usage, c.sign).failure;
+    if (c.failure) {
+      EXPECT_EQ(failure, c.failure);
+    } else {
+      EXPECT_FALSE(failure);
+    }
+  }
+  EXPECT_EQ(layout::analyseUsageOnly(Usage::Binary).failure, "an elementary item needs a picture");
 }
 
 TEST(PictureAnalysis, GroupsHaveNoPictureOrUsageText) {

@@ -31,22 +31,24 @@ std::string fieldRecord(int sequence, const char* level, const char* name, const
 
 TEST(LayoutRecords, FieldRecordsCarryEveryFigureOfTheItem) {
   const auto parsed = layout::parseDescription(described(
-      {"01 CUSTOMER-REC.", "   05 AMOUNT PIC S9(7)V99 COMP-3.", "   05 T PIC X(4) OCCURS 2.",
-       "   05 U REDEFINES AMOUNT PIC 9(4) COMP.", "   05 E PIC Z9."}));
+      {"01 CUSTOMER-REC.", "   05 AMOUNT PIC S9(7)V99 COMP-3.",
+       "   05 U REDEFINES AMOUNT PIC 9(4) COMP.", "   05 T PIC X(4) OCCURS 2.",
+       "   05 E PIC Z9."}));
   ASSERT_FALSE(parsed.failure);
   const std::string expected[] = {
       fieldRecord(1, "01", "CUSTOMER-REC", "  ", "00000", "GP", "00000", "00001", "00000",
                   "00000", "12", "", "", "00000"),
       fieldRecord(2, "05", "AMOUNT", " Y", "00000", "PD", "00005", "00001", "00002", "00007",
                   "06", "S9(7)V9(2)", "COMP-3", "00000"),
-      fieldRecord(3, "05", "T", "  ", "00001", "CH", "00004", "00006", "00000", "00000", "01",
-                  "X(4)", "", "00000"),
-      fieldRecord(4, "05", "T", "  ", "00002", "CH", "00004", "00010", "00000", "00000", "01",
-                  "X(4)", "", "00000"),
-      fieldRecord(5, "05", "U", "YN", "00000", "BI", "00002", "00001", "00000", "00004", "01",
+      fieldRecord(3, "05", "U", "YN", "00000", "BI", "00002", "00001", "00000", "00004", "01",
                   "9(4)", "COMP", "00002"),
-      fieldRecord(6, "05", "E", "  ", "00000", "  ", "00000", "00014", "00000", "00000", "01",
-                  "", "", "00000"),
+      fieldRecord(4, "05", "T", "  ", "00001", "CH", "00004", "00006", "00000", "00000", "01",
+                  "X(4)", "", "00000"),
+      fieldRecord(5, "05", "T", "  ", "00002", "CH", "00004", "00010", "00000", "00000", "01",
+                  "X(4)", "", "00000"),
+      // An edited picture: the characters it holds.
+      fieldRecord(6, "05", "E", "  ", "00000", "CH", "00002", "00014", "00000", "00000", "01",
+                  "X(2)", "", "00000"),
   };
   ASSERT_EQ(parsed.entries.size(), std::size(expected));
   for (std::size_t i = 0; i < parsed.entries.size(); ++i)

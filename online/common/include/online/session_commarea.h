@@ -346,7 +346,8 @@ class SessionCommareaCopy {
   bytes::Area area() { return bytes::Area(bytes_); }
   std::string_view text(const bytes::Field& f) const;
   std::string_view trimmed(const bytes::Field& f) const;
-  char flag(const bytes::Field& f) const { return text(f).front(); }
+  // Inline: the record list reads its flags for every record it walks over.
+  char flag(const bytes::Field& f) const { return bytes_.at(static_cast<std::size_t>(f.offset)); }
   void setText(const bytes::Field& f, std::string_view value) { area().setText(f, value); }
   void setFlag(const bytes::Field& f, char value) { area().fill(f, value); }
   std::optional<std::int64_t> number(const bytes::Field& f) const;

@@ -3,6 +3,8 @@
 // the one of the external caller's unit of work.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "cics/api.h"
@@ -23,8 +25,13 @@ class FileCommands {
   virtual Resp resetbr(const ResetbrOptions&) = 0;
   virtual Resp endbr(std::string_view file, int reqid) = 0;
   virtual Resp inquireFile(std::string_view file) = 0;
-  virtual void commit() = 0;   // SYNCPOINT and normal end: keep the changes, release the locks
+  // SYNCPOINT and normal end: keep the changes, release the locks. A commit that cannot be
+  // made durable backs the unit out instead and throws TaskAbend.
+  virtual void commit() = 0;
   virtual void backout() = 0;  // abend: undo every change of the unit of work, release the locks
+  // Lock waits of the commands from now on end (abending the task) by `until` at the
+  // latest, as well as by their own timeout; nullopt: only by their own.
+  virtual void limitWaits(std::optional<std::chrono::steady_clock::time_point> until) { (void)until; }
 };
 
 }  // namespace cics

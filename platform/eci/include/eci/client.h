@@ -5,8 +5,9 @@
 // the program left in the COMMAREA, with the return code (formats::EciReturn). The calls
 // of one unit of work share one connection, named by the block's interface data: a run's
 // first call (interface data all zeros) opens it, and the closing call (extend mode 0)
-// ends it, committed, and clears the interface data for the next run. A client that goes
-// away without the closing call is backed out by the server.
+// ends it, committed, and clears the interface data for the next run; a backout call
+// (formats::EciExtendMode::kBackout) ends it backed out. A client that goes away without
+// either is backed out by the server.
 #pragma once
 
 #include <cstdint>

@@ -24,14 +24,19 @@ class ServerRunner final : public ProgramRunner {
 // The server's settings file for the user id and password it accepts.
 inline constexpr std::string_view kServerSettingsName = "eci.settings";
 
-// Starts listening at <work>/eci.sock, accepting the credentials of the environment or of
-// <work>/eci.settings (see settings.h). A listener that cannot start is reported in the
-// log and leaves the server running without external calls (both members empty).
+// The credentials a server on `work` accepts: those of the environment or of
+// <work>/eci.settings (see settings.h); nullopt with `error` when they cannot be used.
+std::optional<Credentials> serverCredentials(const std::filesystem::path& work, std::string& error);
+
+// Starts listening at <work>/eci.sock, accepting `credentials`. A listener that cannot
+// start is reported in the log and leaves the server running without external calls (both
+// members empty).
 struct ServerListener {
   std::unique_ptr<ServerRunner> runner;
   std::unique_ptr<Listener> listener;
 };
 ServerListener startServerListener(server::Server& server, const std::filesystem::path& work,
-                                   Listener::Log log);
+                                   const Credentials& credentials, Listener::Log log,
+                                   ListenerOptions options = {});
 
 }  // namespace eci

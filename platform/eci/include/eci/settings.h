@@ -5,6 +5,8 @@
 //   a settings file of lines "userid=..." and "password=...", which must belong to the
 //   user and be readable by nobody else (a file others can read is refused);
 //   otherwise the value the system has always shipped with.
+// A value that cannot be used as given (longer than the block's 8 characters, or empty in
+// the settings file) is refused, not cut or taken as blanks.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +17,7 @@
 namespace eci {
 
 inline constexpr std::string_view kShippedCredential = "RECLENS";
+inline constexpr std::size_t kCredentialLength = 8;  // what the parameter block carries
 
 struct Credentials {
   std::string userId;
@@ -24,8 +27,8 @@ struct Credentials {
 };
 
 // The settings as described above; `file` may name no file (then it is not used). Returns
-// nullopt with `error` set (naming the file, never its contents) when the file is unsafe or
-// unreadable.
+// nullopt with `error` set (naming the file or the setting, never a value) when the file is
+// unsafe or unreadable or a value cannot be used as given.
 std::optional<Credentials> loadCredentials(const std::filesystem::path& file, std::string& error);
 
 // The file the command-line tools read: RECLENS_ECI_SETTINGS, else ~/.reclens/eci.settings.

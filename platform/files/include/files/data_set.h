@@ -6,12 +6,13 @@
 // the file's key position); for a relative-record file it holds the record number as 4
 // bytes, most significant first. Blobs compare as unsigned bytes, which is the key order.
 //
-// One DataSet is one connection; its operations may be called from any thread (they take
-// the data set's own lock). Each change is its own transaction, on disk when it returns
-// (unless opened without sync: then it survives the process, not the machine).
+// A DataSet may be used from any thread. Its changes go through one connection, one change
+// at a time, each its own transaction, on disk when it returns (unless opened without sync:
+// then it survives the process, not the machine). Its reads go through a pool of reading
+// connections, so that any number of threads read at once beside the writer; a read sees
+// every change that returned before it began.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -35,35 +36,82 @@ struct Record {
   std::string data;
 };
 
+// A record as SQLite holds it, valid until the next call on the reader it came from.
+struct RecordView {
+  std::string_view key;
+  std::string_view data;
+};
+
 // The 4-byte key of relative record number rrn, and back.
 std::string rrnKey(std::uint32_t rrn);
 std::uint32_t rrnOf(std::string_view key);
 
-// Thrown when the database fails beneath a data set (file control answers IOERR).
+// Thrown when the database fails beneath a data set (file control answers IOERR). The
+// message names the data set and, where it is known, the cause.
 class DataSetError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 class DataSet {
+  struct Connection;
+  struct Pool;
+
  public:
   // Which way to look from a key: the first record at or after it, after it, at or before
   // it, before it.
   enum class Seek { AtOrAfter, After, AtOrBefore, Before };
 
+  // One reading connection of the data set, held for as long as the Reader lives; one
+  // thread uses it at a time. Each call reads as of its start (a walk as of the walk's);
+  // its records are views into SQLite's memory, valid until the next call on the Reader.
+  // A Reader may outlive its DataSet, but may only be destroyed then.
+  class Reader {
+   public:
+    explicit Reader(DataSet& dataSet);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    std::optional<RecordView> get(std::string_view key);
+    // The nearest record from key in the direction of seek; from the first (AtOrAfter,
+    // After) or the last record (AtOrBefore, Before) when key is nullopt.
+    std::optional<RecordView> find(const std::optional<std::string_view>& key, Seek seek);
+
+    // A walk: one statement stepped record by record from key in the direction of seek.
+    // It reads as of its start, so it is current only while the data set is unchanged
+    // since then; the caller starts it again from where it stands once it is not.
+    void walk(const std::optional<std::string_view>& key, Seek seek);
+    std::optional<RecordView> step();  // nullopt at the end of the walk
+    bool walkIsCurrent() const;
+
+   private:
+    std::optional<RecordView> row(bool stepped);
+    void endReads();
+
+    std::shared_ptr<Pool> pool_;
+    std::unique_ptr<Connection> connection_;
+    sqlite::Statement* found_ = nullptr;  // the statement of the last get or find
+    sqlite::Statement* walk_ = nullptr;
+    std::uint64_t walkGeneration_ = 0;
+    bool walkEnded_ = false;
+  };
+
   // Makes an empty data set (and its directory) unless one is there already.
   static void create(const std::filesystem::path& path, bool sync = true);
   // Opens an existing data set; throws DataSetError when it is missing or not a data set.
+  // A data set the process may not write is opened for reading only.
   explicit DataSet(const std::filesystem::path& path, bool sync = true);
   ~DataSet();
   DataSet(const DataSet&) = delete;
   DataSet& operator=(const DataSet&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // Whether the data set may only be read: a change throws DataSetError.
+  bool readOnly() const { return readOnly_; }
 
+  // Copies of what a Reader gives, for callers that keep the records.
   std::optional<std::string> get(std::string_view key);
-  // The nearest record from key in the direction of seek; from the first (AtOrAfter, After)
-  // or the last record (AtOrBefore, Before) when key is nullopt.
   std::optional<Record> find(const std::optional<std::string>& key, Seek seek);
   // Up to maxRecords records in the order of seek, stopping early once maxBytes of data are
   // held. The records are written over the first elements of out (reusing their storage);
@@ -80,19 +128,20 @@ class DataSet {
   void load(std::span<const Record> records);
   std::int64_t count();
 
-  // Grows with every change, so that a reader holding records ahead can tell they are stale.
-  std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
+  // Grows with every change, so that a reader walking ahead can tell it reads the past.
+  std::uint64_t generation() const;
 
  private:
-  struct Statements;
-  sqlite::Statement& seekStatement(const std::optional<std::string>& key, Seek seek);
-  void changed() { generation_.fetch_add(1, std::memory_order_acq_rel); }
+  struct Writer;
+  template <typename F>
+  auto write(F&& change);
+  void changed();
 
   std::filesystem::path path_;
-  std::mutex mutex_;
-  std::unique_ptr<sqlite::Database> db_;
-  std::unique_ptr<Statements> statements_;
-  std::atomic<std::uint64_t> generation_{0};
+  bool readOnly_ = false;
+  std::mutex writeMutex_;
+  std::unique_ptr<Writer> writer_;  // nullptr when read-only
+  std::shared_ptr<Pool> pool_;      // the reading connections, shared with the Readers
 };
 
 }  // namespace files

@@ -5,7 +5,8 @@
 // TaskFiles is one per unit of work: a task's, or an external caller's in extended mode.
 // It carries the unit of work's browses and locks and the before-images of its changes;
 // commit() makes them permanent, backout() undoes them, and destroying a TaskFiles that was
-// neither committed nor backed out backs it out. A TaskFiles may move between threads, but
+// neither committed nor backed out backs it out. A commit that cannot be made durable backs
+// the unit out before its locks go and throws cics::TaskAbend (kCommitFailedAbendCode). A TaskFiles may move between threads, but
 // only one thread may use it at a time.
 //
 // Changes reach the data sets at once; the before-image of each record a unit of work
@@ -16,6 +17,7 @@
 //   <work>/tables/FAACTFTB.db   the file table (a data set like any other)
 //   <work>/undo-log.db          before-images of the units of work in flight
 //   <work>/data                 drive C: unless the options map it elsewhere
+//   <work>/server.lock          held by the FileManager that uses the directory
 #pragma once
 
 #include <chrono>
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +40,22 @@ namespace files {
 // Abend codes of a task whose record lock can never be granted.
 inline constexpr std::string_view kDeadlockAbendCode = "FLDL";     // it waits on a chain back to itself
 inline constexpr std::string_view kLockTimeoutAbendCode = "FLTO";  // it waited past the lock timeout
+// Abend code of a task whose commit could not be made durable; its changes are backed out.
+inline constexpr std::string_view kCommitFailedAbendCode = "FLCM";
 
 // Thrown out of a file command whose record lock can never be granted. The task runtime
 // ends the task with its code and backs out its unit of work (backout() or the
 // destruction of its TaskFiles); the locks it holds are released only then.
 struct LockAbend : cics::TaskAbend {
   LockAbend(std::string_view abendCode, std::string why) : cics::TaskAbend{abendCode, std::move(why)} {}
+};
+
+// The lock file a FileManager holds for its life: one work directory, one user of it.
+inline constexpr std::string_view kWorkDirectoryLockName = "server.lock";
+
+// Thrown by the FileManager's constructor when another process uses the work directory.
+struct WorkDirectoryInUse : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 struct FileManagerOptions {
@@ -64,8 +77,10 @@ class TaskFiles;
 
 class FileManager {
  public:
-  // Creates what is missing in the work directory, backs out the units of work that were
-  // in flight when the server last stopped, and installs the file table's definitions.
+  // Takes the work directory for itself (throws WorkDirectoryInUse, having touched nothing,
+  // when another process holds it), creates what is missing in it, backs out the units of
+  // work that were in flight when the server last stopped, and installs the file table's
+  // definitions.
   explicit FileManager(FileManagerOptions options);
   ~FileManager();
   FileManager(const FileManager&) = delete;
@@ -116,6 +131,7 @@ class TaskFiles final : public cics::FileCommands {
 
   void commit() override;
   void backout() override;
+  void limitWaits(std::optional<std::chrono::steady_clock::time_point> until) override;
 
   struct State;
 

@@ -21,7 +21,8 @@ class DriveMap {
   // Each name is matched without regard to case against what exists on the host; names
   // that do not exist yet are kept as written. Leading and trailing blanks (and trailing
   // X'00') are ignored. Returns nullopt for an unmapped drive, an empty path, a control
-  // character, or a ".." that would leave the drive's directory.
+  // character, a ".." that would leave the drive's directory, or a path that leaves it
+  // through a symbolic link (or meets a link that leads nowhere).
   std::optional<std::filesystem::path> resolve(std::string_view oldPath, char defaultDrive = 'C') const;
 
  private:

@@ -34,7 +34,7 @@ TEST(RleciEntry, RefusedCallsComeBackWithTheirCodeAndTheFlagReset) {
       {"COMMAREA longer than the area", 0, 1, 101, formats::EciReturn::kInvalidDataLength},
       {"negative COMMAREA length", 0, 1, -1, formats::EciReturn::kInvalidDataLength},
       {"unknown call type", 1, 1, 100, formats::EciReturn::kInvalidCallType},
-      {"unknown extend mode", 0, 2, 100, formats::EciReturn::kInvalidExtendMode},
+      {"unknown extend mode", 0, 7, 100, formats::EciReturn::kInvalidExtendMode},
   };
   for (const Case& c : cases) {
     std::string block(B::kLength, '\0');

@@ -154,6 +154,17 @@ class RlnslayRun : public ::testing::Test {
     return records;
   }
 
+  // Another unit of work that holds the record read for update; null when it cannot.
+  auto holdRecord(std::string key) {
+    auto holder = server_.fileManager().beginUnitOfWork();
+    std::string held(formats::kControlRecordLength, ' ');
+    int length = formats::kControlRecordLength;
+    if (holder->read({.file = "RLFILE", .into = held, .length = &length, .ridfld = key,
+                      .update = true}) != cics::Resp::Normal)
+      holder.reset();
+    return holder;
+  }
+
   template <typename Condition>
   static bool eventually(Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -204,6 +215,11 @@ TEST_F(RlnslayRun, DialogEndings) {
   const fs::path path = description("Orders.cpy", fixtureText("orders.cpy"));
   const std::size_t ordersCount = expectedLayout("ORD", fixtureText("orders.cpy")).size();
   const fs::path dotOnly = description(".cpy", fixtureText("orders.cpy"));
+  const fs::path pipe = work_ / "Copy" / "pipe.cpy";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // A file of comment lines far larger than any record description.
+  const fs::path tooLarge = description("large.cpy", std::string(2u << 20, '\n'));
+  const std::string notAFile = "     *  The file specified is not a regular file. Try again";
   const std::string again = "     *  Cannot find the file specified. Try again";
   const std::vector<std::string> blankAnswer = {"             ",
                                                 "Enter <drive>< path><filename>. Press enter"};
@@ -228,6 +244,14 @@ TEST_F(RlnslayRun, DialogEndings) {
        {again, again, "     *  Stop run. Try again."}, 1},
       {"a directory is not a file", {work_.string(), "", ""},
        joined(joined({again}, blankAnswer), {"     *  Stop run. Try again."}), 1},
+      // Refused before a byte is read: a pipe would hold the run, a device never ends.
+      {"a pipe, a device, a file too large",
+       {pipe.string(), "/dev/zero", tooLarge.string()},
+       {notAFile, notAFile, "     *  Stop run. Try again."}, 1},
+      {"too large, then found", {tooLarge.string(), path.string(), "ORD"},
+       joined({"     *  The file specified is too large for a record description. Try again"},
+              joined(namePromptAndWait("ORDERS"), closing(ordersCount, ordersCount))),
+       0},
       {"no name to default to, none typed", {dotOnly.string(), ""},
        {"  ", "Specify map name below or press enter to default ''", "  ",
         "     *  A blank map name cannot be stored. Stop run."},
@@ -250,21 +274,69 @@ TEST_F(RlnslayRun, NoServer) {
   EXPECT_EQ(outcome.returnCode, -3);
 }
 
-TEST_F(RlnslayRun, ARefusedLayoutChangesNothing) {
+// A description that cannot be laid out leaves the stored layout byte for byte as it was,
+// already when the run ends.
+TEST_F(RlnslayRun, ARefusedDescriptionChangesNothing) {
   startServer();
   const fs::path path = description("custrec.cpy", fixtureText("custrec.cpy"));
   ASSERT_EQ(run({path.string(), ""}).returnCode, 0);
   const auto before = rlfile();
 
-  const fs::path tooLarge = description("big.cpy",
-                                        "       01  BIG.\n"
-                                        "           05  T OCCURS 900 PIC X.\n");
-  const Outcome outcome = run({tooLarge.string(), "CUSTREC"});
-  ASSERT_FALSE(outcome.output.empty());
-  EXPECT_EQ(outcome.output.back(),
-            "     *  Layout not stored: more than 800 items. Nothing changed.");
-  EXPECT_EQ(outcome.returnCode, 8);
-  EXPECT_TRUE(eventually([&] { return rlfile() == before; }));
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", "", "no record description found"},
+      {"only comments", "      * NOTHING HERE\n\n", "no record description found"},
+      {"garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\n", 13),
+       "line 1: column 7 holds X'01', which is no indicator"},
+      {"free format", "01 CUST-REC.\n   05 CUST-KEY PIC X(8).\n",
+       "line 1: column 7 holds 'T', which is no indicator"},
+      {"a line the rules cannot read",
+       "       01  CUSTOMER-REC.\n           05  CUST-KEY  PIC X(8).\n"
+       "           05  CUST-DATE PIC X(8) DATE FORMAT YYYYMMDD.\n",
+       "line 3: cannot read 'DATE'"},
+      {"a missing period",
+       "       01  CUSTOMER-REC.\n           05  CUST-KEY  PIC X(8)\n"
+       "           05  CUST-NAME PIC X(30).\n",
+       "line 3: the entry before level 05 has no period"},
+      {"too many items", "       01  BIG.\n           05  T OCCURS 900 PIC X.\n",
+       "more than 800 items"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run({description("refused.cpy", c.text).string(), "CUSTREC"});
+    ASSERT_FALSE(outcome.output.empty());
+    EXPECT_EQ(outcome.output.back(),
+              "     *  Layout not stored: " + std::string(c.reason) + ". Nothing changed.");
+    EXPECT_EQ(outcome.returnCode, 8);
+    EXPECT_EQ(rlfile(), before);
+  }
+}
+
+// Items the layout records have no type for are stored as characters of their true length,
+// each named in one line; so is an item that SYNC moves.
+TEST_F(RlnslayRun, ItemsStoredInAnotherFormAreNamed) {
+  startServer();
+  const std::string text =
+      "       01  MREC.\n"
+      "           05  M-KEY    PIC X.\n"
+      "           05  M-COUNT  PIC S9(9) COMP SYNC.\n"
+      "           05  M-RATE   COMP-2.\n"
+      "           05  M-TOTAL  PIC S9(5) SIGN LEADING SEPARATE.\n";
+  const Outcome outcome = run({description("arec.cpy", text).string(), ""});
+  const auto expected = expectedLayout("AREC", text);
+  EXPECT_EQ(outcome.output,
+            joined(joined(kOpening, namePromptAndWait("AREC")),
+                   joined({"     *  line 4: M-RATE is floating point, stored as 8 character bytes",
+                           "     *  line 5: M-TOTAL is a number with a separate sign, stored as 6 "
+                           "character bytes",
+                           "     *  line 3: M-COUNT follows 3 slack bytes of SYNC"},
+                          closing(0, expected.size()))));
+  EXPECT_EQ(outcome.returnCode, 0);
+  EXPECT_EQ(storedLayout("AREC"), expected);
 }
 
 // The data set refuses records of 150 bytes: the first WRITE comes back "99".
@@ -278,7 +350,10 @@ TEST_F(RlnslayRun, AWriteTheDriverRefusesChangesNothing) {
             "     *  WRITE CUSTRECX1000001 refused: 99 FILE ACCESS ERROR FOR FILE LCOLOC. "
             "Nothing changed.");
   EXPECT_EQ(outcome.returnCode, 8);
-  EXPECT_TRUE(eventually([&] { return rlfile() == before; }));
+  // The run was backed out before it said so.
+  EXPECT_EQ(rlfile(), before);
+  EXPECT_NE(server_.log().find("backed out at the client's request"), std::string::npos)
+      << server_.log();
 }
 
 // Another unit of work holds a record of the old layout: the driver's DELETE waits for it
@@ -289,13 +364,8 @@ TEST_F(RlnslayRun, ADriverAbendChangesNothing) {
   ASSERT_EQ(run({path.string(), ""}).returnCode, 0);
   const auto before = rlfile();
 
-  auto holder = server_.fileManager().beginUnitOfWork();
-  std::string held(formats::kControlRecordLength, ' ');
-  std::string key = formats::fieldRecordKey("CUSTREC", 3);
-  int length = formats::kControlRecordLength;
-  ASSERT_EQ(holder->read({.file = "RLFILE", .into = held, .length = &length, .ridfld = key,
-                          .update = true}),
-            cics::Resp::Normal);
+  auto holder = holdRecord(formats::fieldRecordKey("CUSTREC", 3));
+  ASSERT_TRUE(holder);
 
   const Outcome outcome = run({path.string(), ""});
   ASSERT_FALSE(outcome.output.empty());
@@ -305,24 +375,23 @@ TEST_F(RlnslayRun, ADriverAbendChangesNothing) {
   EXPECT_TRUE(eventually([&] { return rlfile() == before; }));
 }
 
-// The description is a pipe the test writes: the run has deleted the old layout and waits
-// for the rest of its description when it is killed.
+// Another unit of work holds the third record of the old layout: the run has deleted the
+// first two and waits for the third when it is killed.
 TEST_F(RlnslayRun, ARunKilledHalfWayChangesNothing) {
   startServer();
   const fs::path path = description("custrec.cpy", fixtureText("custrec.cpy"));
   ASSERT_EQ(run({path.string(), ""}).returnCode, 0);
   const auto before = rlfile();
 
-  const fs::path pipe = work_ / "Copy" / "piped.cpy";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto holder = holdRecord(formats::fieldRecordKey("CUSTREC", 3));
+  ASSERT_TRUE(holder);
   auto tool = startTool(server_.socket());
-  tool->send(pipe.string());
+  tool->send(path.string());
   tool->send("CUSTREC");
-  // Opens once the run opens the pipe to look for the file; held open (and never written,
-  // so that no write can meet a pipe without a reader) until the run is killed.
-  std::ofstream writer(pipe);
-  EXPECT_TRUE(eventually([&] { return storedLayout("CUSTREC").empty(); }));
+  tool->closeInput();
+  EXPECT_TRUE(eventually([&] { return storedLayout("CUSTREC").size() == before.size() - 5; }));
   tool->kill();
+  holder->backout();
   EXPECT_TRUE(eventually([&] { return rlfile() == before; }));
   // The listener logs the back-out once it is done: the line may follow the records back.
   EXPECT_TRUE(eventually([&] { return server_.log().find("backed out") != std::string::npos; }))

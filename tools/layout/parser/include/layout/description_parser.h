@@ -1,7 +1,6 @@
-// Reads a COBOL record description (fixed format: columns 8 to 80 hold the text, a '*' in
-// column 7 marks a comment) into the items of a layout. It understands level numbers, data
-// names, PIC, the binary and packed usages, OCCURS and REDEFINES, and passes over every
-// other word.
+// Reads a COBOL record description in fixed format (see source_text.h) into the items of a
+// layout, placed as the compiler places them. A description it cannot lay out so is
+// refused with the line and what could not be read; nothing of it is kept.
 #pragma once
 
 #include <optional>
@@ -15,6 +14,8 @@ namespace layout {
 
 struct ParsedLayout {
   std::vector<LayoutEntry> entries;  // in sequence order, replicated occurrences included
+  // One line for every item stored in a form other than its own, or moved by slack bytes.
+  std::vector<std::string> notes;
   std::optional<std::string> failure;  // why the layout cannot be stored
 };
 

@@ -1,26 +1,38 @@
-// Gives every item of a record description its place in the record: start positions,
-// the overlays of REDEFINES, the stored copies of an OCCURS group, a group's usage.
+// Gives every item of a record description its place in the record, as the compiler lays
+// the description out: start positions, the overlays of REDEFINES, the slack bytes of SYNC,
+// the stored copies of an OCCURS group, a group's usage.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "layout/layout_entry.h"
+#include "layout/picture.h"
 
 namespace layout {
 
 // One complete data description entry as the parser read it.
 struct DescribedItem {
-  std::string levelNumber;
-  std::string dataName;
+  int line = 0;             // where the entry begins
+  std::string levelNumber;  // two digits
+  std::string dataName;     // as written; FILLER for an item without a name
   std::optional<std::string> picture;
-  Usage usage = Usage::Display;  // the entry's own usage clause
-  std::optional<std::int64_t> occursCount;
+  std::optional<Usage> usage;  // the entry's own usage clause
+  bool synchronized = false;
+  std::optional<SignPosition> sign;  // its SIGN clause
+  std::optional<std::int64_t> occursCount;  // the highest number of occurrences
+  bool occursDepending = false;
   std::optional<std::string> redefinedName;
+};
+
+struct LaidOut {
+  std::vector<LayoutEntry> entries;  // in sequence order, replicated occurrences included
+  // One line for every item stored in a form other than its own, or moved by slack bytes.
+  std::vector<std::string> notes;
+  std::optional<std::string> failure;  // why the layout cannot be stored
 };
 
 class LayoutBuilder {
@@ -31,43 +43,7 @@ class LayoutBuilder {
   // Positions and lengths are stored as five digits.
   static constexpr std::int64_t kMaxFigure = 99999;
 
-  // Called as soon as an entry's level is known, before its clauses are read: ends the
-  // OCCURS groups, REDEFINES scopes and group usages that this level closes.
-  void beginEntry(std::string_view levelNumber);
-  void finishEntry(const DescribedItem& item);
-  // Closes whatever is still open when the description ends.
-  void endDescription();
-
-  // Why the layout cannot be stored; once set, further calls change nothing.
-  const std::optional<std::string>& failure() const { return failure_; }
-  const std::vector<LayoutEntry>& entries() const { return entries_; }
-
- private:
-  struct OpenScope {
-    enum class Kind { Redefines, Occurs, GroupUsage } kind;
-    int level;
-    std::int64_t start = 0;        // Occurs: start of its first occurrence
-    std::int64_t count = 0;        // Occurs
-    std::size_t firstIndex = 0;    // Occurs: the entry that carries the clause
-    std::int64_t resumeAt = 0;     // Redefines: the end of the redefined item
-    Usage usage = Usage::Display;  // GroupUsage
-  };
-
-  void closeScopes(int level);
-  void closeOccurs(const OpenScope& occurs);
-  void replicate(const OpenScope& occurs, std::int64_t occurrenceSize);
-  const LayoutEntry* redefinedTarget(std::string_view name, std::string_view level,
-                                     bool recordLevel) const;
-  Usage inheritedUsage() const;
-  bool store(LayoutEntry entry, std::int64_t start, bool copy);
-  void fail(std::string reason);
-
-  std::vector<LayoutEntry> entries_;
-  std::vector<bool> isCopy_;
-  std::vector<OpenScope> scopes_;
-  std::int64_t position_ = 1;
-  std::size_t recordStart_ = 0;
-  std::optional<std::string> failure_;
+  static LaidOut layOut(const std::vector<DescribedItem>& items);
 };
 
 }  // namespace layout

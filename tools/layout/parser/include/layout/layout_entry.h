@@ -12,7 +12,9 @@ enum class FieldType { Group, Character, Zoned, Binary, Packed, Other };
 // The two-character code a field record carries: "GP", "CH", "ZN", "BI", "PD" or blanks.
 std::string_view fieldTypeCode(FieldType type);
 
-enum class Usage { Display, Binary, Packed };
+// The layout records have no type for binary in the machine's byte order (NativeBinary: the
+// records' binary is most significant byte first) nor for short and long floating point.
+enum class Usage { Display, Binary, NativeBinary, Packed, Float4, Float8 };
 
 struct LayoutEntry {
   int sequenceNumber = 0;

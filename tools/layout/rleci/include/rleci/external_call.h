@@ -48,6 +48,9 @@ class ExternalCaller {
   // The closing call: the same program with the COMMAREA as the last request left it
   // (extend mode 0, time-out 0); the unit of work ends and is committed.
   CallResult close();
+  // Ends the run's unit of work, backed out; the answer comes once it is. Nothing is called
+  // when no unit of work was opened.
+  CallResult backout();
   // Starts a new run: the block back to binary zeros.
   void clear() { block_.fill('\0'); }
 

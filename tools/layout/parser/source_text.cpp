@@ -1,0 +1,173 @@
+#include "layout/source_text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace layout {
+
+namespace {
+
+constexpr std::size_t kIndicatorColumn = 7;
+constexpr std::size_t kFirstTextColumn = 8;
+constexpr std::size_t kLastTextColumn = 72;
+
+bool isQuote(char c) { return c == '\'' || c == '"'; }
+
+// A period, comma or semicolon followed by a blank or the end of the line separates words;
+// elsewhere it belongs to the word (9.99, ZZ,ZZ9).
+bool separatorAt(const std::string& text, std::size_t p) {
+  const char c = text[p];
+  return (c == '.' || c == ',' || c == ';') && (p + 1 == text.size() || text[p + 1] == ' ');
+}
+
+
+class Reader {
+ public:
+  SourceText run(std::span<const std::string> lines) {
+    for (std::size_t i = 0; i < lines.size() && !source_.failure; ++i)
+      readLine(lines[i], static_cast<int>(i) + 1);
+    if (!source_.failure && literalOpen_) fail(literalLine_, "a literal is not closed");
+    return std::move(source_);
+  }
+
+ private:
+  void fail(int line, const std::string& what) {
+    source_.failure = "line " + std::to_string(line) + ": " + what;
+  }
+
+  void readLine(std::string_view raw, int number) {
+    const std::string line = expandedLine(raw);
+    if (line.size() < kIndicatorColumn) return;
+    const char indicator = line[kIndicatorColumn - 1];
+    bool continuation = false;
+    switch (indicator) {
+      case '*': case '/':  // comment lines, also inside an entry
+      case 'D': case 'd':  // debugging lines, read only in a debugging compilation
+        return;
+      case ' ': break;
+      case '-': continuation = true; break;
+      default:
+        fail(number, "column 7 holds " + quoted(std::string_view(&indicator, 1)) + ", which is no indicator");
+        return;
+    }
+    std::string text;
+    if (line.size() >= kFirstTextColumn)
+      text = line.substr(kFirstTextColumn - 1, kLastTextColumn - kFirstTextColumn + 1);
+    std::size_t p = 0;
+    if (!continuation) {
+      if (text.find_first_not_of(' ') == std::string::npos) return;
+      if (literalOpen_) {
+        fail(literalLine_, "a literal is not closed");
+        return;
+      }
+    } else {
+      p = text.find_first_not_of(' ');
+      if (p == std::string::npos) return;
+      if (literalOpen_) {
+        // The literal goes on after the quote that opens the continued part.
+        if (text[p] != quote_) {
+          fail(number, "a continued literal must go on after a quote");
+          return;
+        }
+        p = literalBody(text, p + 1);
+        if (literalOpen_) return;
+        p = wordBody(text, p, number);
+      } else if (!source_.tokens.empty() && !source_.tokens.back().isPeriod()) {
+        // The first character goes on from the last one of the word before.
+        p = wordBody(text, p, number);
+      }
+    }
+    scanWords(text, p, number);
+  }
+
+  void scanWords(const std::string& text, std::size_t p, int number) {
+    while (!literalOpen_) {
+      while (p < text.size() && text[p] == ' ') ++p;
+      if (p >= text.size()) return;
+      if (text.compare(p, 2, "*>") == 0) return;  // the rest of the line is a comment
+      if (separatorAt(text, p)) {
+        if (text[p] == '.') source_.tokens.push_back({Token::Kind::Period, ".", number});
+        ++p;
+        continue;
+      }
+      source_.tokens.push_back({Token::Kind::Word, "", number});
+      p = wordBody(text, p, number);
+    }
+  }
+
+  // Appends the characters of a word to the last token, up to a blank or a separator.
+  std::size_t wordBody(const std::string& text, std::size_t p, int number) {
+    Token& word = source_.tokens.back();
+    while (p < text.size() && text[p] != ' ' && !separatorAt(text, p)) {
+      if (isQuote(text[p])) {
+        quote_ = text[p];
+        literalOpen_ = true;
+        literalLine_ = number;
+        word.text += text[p];
+        p = literalBody(text, p + 1);
+        if (literalOpen_) return p;
+        continue;
+      }
+      word.text += text[p++];
+    }
+    return p;
+  }
+
+  // The characters of a literal up to its closing quote (a doubled quote stands for one).
+  std::size_t literalBody(const std::string& text, std::size_t p) {
+    Token& word = source_.tokens.back();
+    while (p < text.size()) {
+      word.text += text[p];
+      if (text[p] == quote_) {
+        if (p + 1 < text.size() && text[p + 1] == quote_) {
+          word.text += quote_;
+          p += 2;
+          continue;
+        }
+        literalOpen_ = false;
+        return p + 1;
+      }
+      ++p;
+    }
+    return p;
+  }
+
+  SourceText source_;
+  bool literalOpen_ = false;
+  char quote_ = '\'';
+  int literalLine_ = 0;
+};
+
+}  // namespace
+
+std::string quoted(std::string_view text) {
+  const bool printable = std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isprint(static_cast<unsigned char>(c));
+  });
+  if (printable) return "'" + std::string(text) + "'";
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string hex = "X'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0x0F];
+  }
+  return hex + "'";
+}
+
+std::string expandedLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::string expanded;
+  for (const char c : line) {
+    if (c == '\t') {
+      expanded.append(kTabWidth - expanded.size() % kTabWidth, ' ');
+    } else {
+      expanded += c;
+    }
+  }
+  return expanded;
+}
+
+SourceText readSource(std::span<const std::string> lines) { return Reader().run(lines); }
+
+}  // namespace layout
