@@ -212,20 +212,24 @@ void Server::Impl::enqueue(const std::shared_ptr<Terminal>& t, Work work) {
 }
 
 void Server::Impl::schedule(std::shared_ptr<Terminal> t, bool again) {
-  std::lock_guard lock(poolMutex);
-  if (!again) ++scheduledTerminals;
-  const auto now = std::chrono::steady_clock::now();
-  ready.push_back({std::move(t), now});
-  if (stopping) return;
-  // Workers enough to keep the processors busy; more only while the queue stands still
-  // (tasks waiting for locks rather than running), so that such tasks seldom hold up the
-  // other terminals' keys.
-  if (idleWorkers < static_cast<int>(ready.size()) && workers < busyWorkers) {
-    startWorker();
-  } else {
-    workReady.notify_one();
-    if (idleWorkers == 0) queueWatch.notify_one();
+  bool wakeWatcher = false;
+  {
+    std::lock_guard lock(poolMutex);
+    if (!again) ++scheduledTerminals;
+    ready.push_back({std::move(t), std::chrono::steady_clock::now()});
+    if (stopping) return;
+    // Workers enough to keep the processors busy; more only while the queue stands still
+    // (tasks waiting for locks rather than running), so that such tasks seldom hold up the
+    // other terminals' keys.
+    if (idleWorkers < static_cast<int>(ready.size()) && workers < busyWorkers) {
+      startWorker();
+      return;
+    }
+    wakeWatcher = idleWorkers == 0;
   }
+  // Signalled after the lock is released: the worker woken does not wait for it again.
+  workReady.notify_one();
+  if (wakeWatcher) queueWatch.notify_one();
 }
 
 // Watches the ready queue while it holds work and no worker is idle: when its oldest key
