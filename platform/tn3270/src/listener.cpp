@@ -79,25 +79,39 @@ void Listener::start() {
   getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
   port_ = ntohs(address.sin_port);
   fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
-  wakeup_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  epoll_ = epoll_create1(EPOLL_CLOEXEC);
-  if (wakeup_ < 0 || epoll_ < 0) throw std::system_error(errno, std::generic_category(), "TN3270 event loop");
-  watch(epoll_, EPOLL_CTL_ADD, socket_, kListening, EPOLLIN);
-  watch(epoll_, EPOLL_CTL_ADD, wakeup_, kWakeup, EPOLLIN);
-  thread_ = std::thread([this] { eventLoop(); });
+  for (int n = 0; n < eventLoops(); ++n) {
+    auto loop = std::make_unique<Loop>();
+    loop->wakeup = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    loop->epoll = epoll_create1(EPOLL_CLOEXEC);
+    if (loop->wakeup < 0 || loop->epoll < 0)
+      throw std::system_error(errno, std::generic_category(), "TN3270 event loop");
+    watch(loop->epoll, EPOLL_CTL_ADD, loop->wakeup, kWakeup, EPOLLIN);
+    if (n == 0) watch(loop->epoll, EPOLL_CTL_ADD, socket_, kListening, EPOLLIN);
+    loops_.push_back(std::move(loop));
+  }
+  for (auto& loop : loops_) loop->thread = std::thread([this, l = loop.get()] { eventLoop(*l); });
+}
+
+int Listener::eventLoops() {
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 1, 4);
 }
 
 void Listener::stop() {
-  if (!thread_.joinable()) return;
+  if (loops_.empty()) return;
+  stopping_ = true;
   const std::uint64_t one = 1;
-  [[maybe_unused]] const auto n = write(wakeup_, &one, sizeof one);
-  thread_.join();
-  // The loop is over: its sessions are this thread's now.
-  while (!sessions_.empty()) end(sessions_.begin()->first);
+  for (auto& loop : loops_) [[maybe_unused]] const auto n = write(loop->wakeup, &one, sizeof one);
+  for (auto& loop : loops_) loop->thread.join();
+  // The loops are over: their sessions are this thread's now.
+  for (auto& loop : loops_) {
+    takeIncoming(*loop);
+    while (!loop->sessions.empty()) end(*loop, loop->sessions.begin()->first);
+    close(loop->epoll);
+    close(loop->wakeup);
+  }
+  loops_.clear();
   close(socket_);
-  close(wakeup_);
-  close(epoll_);
-  socket_ = wakeup_ = epoll_ = -1;
+  socket_ = -1;
 }
 
 std::string refusalText(int maxConnections) {
@@ -106,31 +120,41 @@ std::string refusalText(int maxConnections) {
 }
 
 
-void Listener::eventLoop() {
+Listener::Loop& Listener::loopOf(const Session& session) {
+  return *loops_[(session.key() - kFirstSession) % loops_.size()];
+}
+
+void Listener::eventLoop(Loop& loop) {
   auto lastCheck = std::chrono::steady_clock::now();
   epoll_event events[256];
   for (;;) {
-    const int ready = epoll_wait(epoll_, events, 256, 1000);
+    const int ready = epoll_wait(loop.epoll, events, 256, 1000);
     if (ready < 0 && errno != EINTR) break;
     for (int i = 0; i < ready; ++i) {
       const std::uint64_t key = events[i].data.u64;
-      if (key == kWakeup) return;
+      if (key == kWakeup) {
+        std::uint64_t count;
+        [[maybe_unused]] const auto n = read(loop.wakeup, &count, sizeof count);
+        if (stopping_) return;
+        takeIncoming(loop);
+        continue;
+      }
       if (key == kListening) {
         acceptAll();
         continue;
       }
-      auto it = sessions_.find(key);
-      if (it == sessions_.end()) continue;  // ended earlier in this round
+      auto it = loop.sessions.find(key);
+      if (it == loop.sessions.end()) continue;  // ended earlier in this round
       const std::shared_ptr<Session> session = it->second;
       bool alive = true;
       if (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) alive = session->readable();
       if (alive && (events[i].events & EPOLLOUT)) alive = session->writable();
-      if (!alive) end(key);
+      if (!alive) end(loop, key);
     }
     const auto now = std::chrono::steady_clock::now();
     if (now - lastCheck >= std::chrono::seconds(1)) {
       lastCheck = now;
-      endExpiredNegotiations();
+      endExpiredNegotiations(loop);
     }
   }
 }
@@ -143,18 +167,39 @@ void Listener::acceptAll() {
       if (errno == EMFILE || errno == ENFILE) std::this_thread::sleep_for(std::chrono::milliseconds(100));
       return;  // or nothing more is waiting, or the client left before we took it
     }
-    if (sessions_.size() >= static_cast<std::size_t>(settings_.maxConnections)) {
+    if (sessionCount_ >= static_cast<std::size_t>(settings_.maxConnections)) {
       refuse(client);
       continue;
     }
     refusing_ = false;
     const int yes = 1;
     setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    const std::uint64_t key = kFirstSession + nextKey_++;
-    auto session = std::make_shared<Session>(client, static_cast<SessionOwner&>(*this), key);
-    sessions_.emplace(key, session);
+    auto session = std::make_shared<Session>(client, static_cast<SessionOwner&>(*this), kFirstSession + nextKey_++);
     ++sessionCount_;
-    watch(epoll_, EPOLL_CTL_ADD, client, key, kSessionEvents);
+    Loop& loop = loopOf(*session);
+    {
+      std::lock_guard lock(loop.incomingMutex);
+      loop.incoming.push_back(std::move(session));
+    }
+    if (&loop == loops_.front().get()) {
+      takeIncoming(loop);
+    } else {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const auto n = write(loop.wakeup, &one, sizeof one);
+    }
+  }
+}
+
+void Listener::takeIncoming(Loop& loop) {
+  std::vector<std::shared_ptr<Session>> incoming;
+  {
+    std::lock_guard lock(loop.incomingMutex);
+    incoming.swap(loop.incoming);
+  }
+  for (std::shared_ptr<Session>& session : incoming) {
+    const std::uint64_t key = session->key();
+    watch(loop.epoll, EPOLL_CTL_ADD, session->socket(), key, kSessionEvents);
+    loop.sessions.emplace(key, session);
     session->open();
   }
 }
@@ -171,26 +216,27 @@ void Listener::refuse(int client) {
   close(client);
 }
 
-void Listener::end(std::uint64_t key) {
-  auto it = sessions_.find(key);
-  if (it == sessions_.end()) return;
+void Listener::end(Loop& loop, std::uint64_t key) {
+  auto it = loop.sessions.find(key);
+  if (it == loop.sessions.end()) return;
   const std::shared_ptr<Session> session = std::move(it->second);
-  sessions_.erase(it);
-  epoll_ctl(epoll_, EPOLL_CTL_DEL, session->socket(), nullptr);
+  loop.sessions.erase(it);
+  epoll_ctl(loop.epoll, EPOLL_CTL_DEL, session->socket(), nullptr);
   session->close();
   --sessionCount_;
 }
 
-void Listener::endExpiredNegotiations() {
+void Listener::endExpiredNegotiations(Loop& loop) {
   const auto now = std::chrono::steady_clock::now();
   std::vector<std::uint64_t> expired;
-  for (const auto& [key, session] : sessions_)
+  for (const auto& [key, session] : loop.sessions)
     if (session->negotiationExpired(now)) expired.push_back(key);
-  for (std::uint64_t key : expired) end(key);
+  for (std::uint64_t key : expired) end(loop, key);
 }
 
 void Listener::wantsToWrite(Session& session, bool wants) {
-  watch(epoll_, EPOLL_CTL_MOD, session.socket(), session.key(), kSessionEvents | (wants ? std::uint32_t{EPOLLOUT} : 0u));
+  watch(loopOf(session).epoll, EPOLL_CTL_MOD, session.socket(), session.key(),
+        kSessionEvents | (wants ? std::uint32_t{EPOLLOUT} : 0u));
 }
 
 bool Listener::isPrinter(const std::string& name) {

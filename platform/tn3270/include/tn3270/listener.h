@@ -1,9 +1,9 @@
 // The TN3270 / TN3270E listener: accepts terminal connections and gives each a session,
 // a device name and its place in the server.
 //
-// One event loop thread serves every connection's socket, however many there are: idle
-// connections cost a session object and a descriptor, never a thread. Past the limit of
-// connections a client is sent a line saying so and is closed.
+// A few event loop threads (Listener::eventLoops(), fixed) serve every connection's socket, however
+// many there are: idle connections cost a session object and a descriptor, never a
+// thread. Past the limit of connections a client is sent a line saying so and is closed.
 #pragma once
 
 #include <atomic>
@@ -36,6 +36,9 @@ std::string refusalText(int maxConnections);
 
 class Listener : private SessionOwner {
  public:
+  // Event loop threads: a quarter of the processors, one to four.
+  static int eventLoops();
+
   Listener(TerminalHost& host, ListenerSettings settings);
   ~Listener() override;
 
@@ -56,24 +59,34 @@ class Listener : private SessionOwner {
   void closed(Session& session) override;
   void wantsToWrite(Session& session, bool wants) override;
 
+  // One event loop: its epoll set, its thread and the sessions it serves. The first one
+  // also accepts, and hands each new session to a loop in turn.
+  struct Loop {
+    int epoll = -1;
+    int wakeup = -1;
+    std::thread thread;
+    std::map<std::uint64_t, std::shared_ptr<Session>> sessions;  // the loop's thread's own
+    std::mutex incomingMutex;
+    std::vector<std::shared_ptr<Session>> incoming;  // accepted, for this loop to take
+  };
+
   bool isPrinter(const std::string& name);
-  void eventLoop();
+  Loop& loopOf(const Session& session);
+  void eventLoop(Loop& loop);
   void acceptAll();
   void refuse(int client);
-  void end(std::uint64_t key);
-  void endExpiredNegotiations();
+  void takeIncoming(Loop& loop);
+  void end(Loop& loop, std::uint64_t key);
+  void endExpiredNegotiations(Loop& loop);
 
   TerminalHost& host_;
   ListenerSettings settings_;
   int socket_ = -1;
-  int wakeup_ = -1;
-  int epoll_ = -1;
   int port_ = 0;
-  std::thread thread_;
-  // The event loop's own: every session by its key.
-  std::map<std::uint64_t, std::shared_ptr<Session>> sessions_;
-  std::uint64_t nextKey_ = 0;
-  bool refusing_ = false;  // the limit is reached; logged once until it is not
+  std::vector<std::unique_ptr<Loop>> loops_;
+  std::atomic<bool> stopping_{false};
+  std::uint64_t nextKey_ = 0;  // the accepting loop's own
+  bool refusing_ = false;      // the limit is reached; logged once until it is not
   std::atomic<std::size_t> sessionCount_{0};
   std::mutex mutex_;  // printers_
   std::vector<std::string> printers_;
