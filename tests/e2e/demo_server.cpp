@@ -63,6 +63,15 @@ std::string DemoServer::log() const {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+bool DemoServer::logs(const std::string& text) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (log().find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 std::vector<files::Record> DemoServer::records(const std::string& dataSet) const {
   files::DataSet data(work_ / "data" / "RLDEMO" / (dataSet + ".VSM"));
   std::vector<files::Record> all;

@@ -54,6 +54,9 @@ class DemoServer {
   std::vector<files::Record> records(const std::string& dataSet) const;
   // The server's log as it is now.
   std::string log() const;
+  // Whether the log holds `text` within a few seconds: a task's lines are logged as it ends,
+  // which can be just after its terminal was answered.
+  bool logs(const std::string& text) const;
 
  private:
   std::filesystem::path work_;

@@ -141,7 +141,7 @@ TEST(ProgramDirectory, AMissingMapsetGivesTheAbendLineAndAFreeKeyboard) {
   ASSERT_TRUE(t.type("RLNS"));
   ASSERT_TRUE(t.enter()) << "the keyboard stayed locked";
   EXPECT_EQ(t.at(0), "TRANSACTION RLNS ABENDED WITH CODE RMAP: MAPSET NOT INSTALLED RLMAPM0") << t.text();
-  EXPECT_NE(server.log().find("ABENDED WITH CODE RMAP: MAPSET NOT INSTALLED RLMAPM0"), std::string::npos);
+  EXPECT_TRUE(server.logs("ABENDED WITH CODE RMAP: MAPSET NOT INSTALLED RLMAPM0")) << server.log();
 
   fs::copy_file(std::string(RECLENS_BINARY_DIR) + "/programs/RLMAPM0.DLL", programs.path / "RLMAPM0.DLL");
   ASSERT_TRUE(t.clear());
