@@ -1,7 +1,8 @@
-// reclens-server: the transaction server process.
+// The transaction server process: its main. A product's server executable is built from
+// this and its own set-up steps (server/work_setup.h).
 //
 //   reclens-server [--work DIR] [--programs DIR] [--address ADDR] [--port PORT]
-//                  [--eci-idle-timeout SECONDS]
+//                  [--max-terminals N] [--eci-idle-timeout SECONDS]
 //
 // --work      the work directory (default: ./reclens-work), created with what is missing;
 //             the server's log is <work>/server.log
@@ -9,6 +10,8 @@
 //             directory)
 // --address  where 3270 terminals connect over TN3270 (default: 127.0.0.1)
 // --port     its TCP port (default: 3270; 0: any free port, written to <work>/tn3270.port)
+// --max-terminals  TN3270 connections at once, displays and printers (default 1000); a
+//             client past them is told so and closed
 // --eci-idle-timeout  how long an external-call client's unit of work may wait for its
 //            next call before it is backed out (default: 300)
 // Runs until SIGINT or SIGTERM. Exit codes: 0 stopped, 1 could not start, 2 bad arguments,
@@ -25,10 +28,10 @@
 #include <string>
 #include <string_view>
 
-#include "control/control_file_setup.h"
 #include "eci/server_runner.h"
 #include "files/file_control.h"
 #include "server/server.h"
+#include "server/work_setup.h"
 #include "tn3270/server_host.h"
 
 namespace {
@@ -53,7 +56,7 @@ bool parseSeconds(std::string_view text, std::chrono::milliseconds& out) {
 
 void usage() {
   std::cerr << "usage: reclens-server [--work DIR] [--programs DIR] [--address ADDR] [--port PORT]"
-               " [--eci-idle-timeout SECONDS]\n";
+               " [--max-terminals N] [--eci-idle-timeout SECONDS]\n";
 }
 
 bool parse(int argc, char** argv, Arguments& args) {
@@ -64,6 +67,9 @@ bool parse(int argc, char** argv, Arguments& args) {
     } else if (flag == "--address" && i + 1 < argc) {
       args.terminals.address = argv[++i];
     } else if (flag == "--port" && i + 1 < argc && tn3270::parsePort(argv[i + 1], args.terminals.port)) {
+      ++i;
+    } else if (flag == "--max-terminals" && i + 1 < argc &&
+               tn3270::parseMaxConnections(argv[i + 1], args.terminals.maxConnections)) {
       ++i;
     } else if (flag == "--eci-idle-timeout" && i + 1 < argc &&
                parseSeconds(argv[i + 1], args.externalCalls.idleTimeout)) {
@@ -145,11 +151,10 @@ int main(int argc, char** argv) {
     std::cerr << "reclens-server: not started: " << e.what() << "\n";
     return 1;
   }
-  // The system's control file, defined (empty) in a new work directory.
-  if (control::ensureControlFileDefined(fileManager->fileTablePath(), drives)) {
-    fileManager->installDefinitions();
-    log("control file RLFILE defined");
-  }
+  // What the product adds to a work directory (a new one, mostly).
+  server::WorkDirectorySetup::Context setup{args.work, *fileManager, drives,
+                                            [&log](std::string_view line) { log(line); }};
+  for (const server::WorkDirectorySetup::Step& step : server::workDirectorySetups()) step(setup);
   // Said now, not at the first use of the file, where a program can only report it failed.
   for (const files::FileDefinition& file : fileManager->filesWithoutDataSet())
     log("file " + file.name + ": data set " + file.dataSetName + " does not exist");

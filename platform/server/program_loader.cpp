@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
+
 #include "server/server.h"
 
 namespace server {
@@ -40,6 +42,10 @@ const bms::MapsetDef* ProgramLoader::mapset(std::string_view name) {
 void* ProgramLoader::entryOf(const std::string& name) {
   // The name becomes part of a path: only plain resource names get that far.
   if (!validResourceName(name, 8)) return nullptr;
+  {
+    std::shared_lock lock(mutex_);
+    if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
+  }
   std::lock_guard lock(mutex_);
   if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
 

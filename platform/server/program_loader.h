@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 
@@ -33,7 +33,7 @@ class ProgramLoader {
 
   std::filesystem::path directory_;
   Log log_;
-  std::mutex mutex_;
+  std::shared_mutex mutex_;  // shared: a look-up of what is loaded; unique: loading
   std::map<std::string, std::filesystem::path, std::less<>> libraries_;  // defined elsewhere
   std::map<std::string, void*, std::less<>> loaded_;                     // name -> entry
 };

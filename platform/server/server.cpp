@@ -1,12 +1,14 @@
 #include "server/server.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -44,37 +46,77 @@ struct Work {
   std::uint64_t session = 0;               // attention: the connection it came from
 };
 
-struct Terminal {
-  bool defined = false;   // in the terminal table: known while nothing is connected
-  bool printer = false;         // defined as a printer
-  bool printerSession = false;  // the connected device is a printer
-  std::shared_ptr<TerminalDevice> device;
-  std::uint64_t session = 0;  // changes at every connect and disconnect
-  std::optional<Conversation> conversation;
-  std::deque<Work> work;
-  bool scheduled = false;     // in the ready queue or running
-};
+using TransactionTable = std::map<std::string, std::string, std::less<>>;  // transid -> program
+
+// The generated terminal id of a number below Server::kGeneratedTerminalIds.
+std::string generatedId(int number) {
+  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string id = "G000";
+  for (int place = 3; place >= 1; --place, number /= 36) id[static_cast<std::size_t>(place)] = kDigits[number % 36];
+  return id;
+}
 
 }  // namespace
 
+// A terminal's entry: everything the server keeps for it, under the terminal's own lock.
+struct Server::Terminal {
+  explicit Terminal(std::string terminalId) : id(std::move(terminalId)) {}
+  const std::string id;
+  std::mutex mutex;
+  bool defined = false;         // in the terminal table: known while nothing is connected
+  bool printer = false;         // defined as a printer
+  bool printerSession = false;  // the connected device is a printer
+  std::shared_ptr<TerminalDevice> device;
+  std::uint64_t session = 0;    // changes at every connect and disconnect
+  std::optional<Conversation> conversation;
+  std::deque<Work> work;
+  std::atomic<bool> scheduled{false};  // in the ready queue or running (set under mutex)
+  bool queuesOwed = false;      // its connection ended: its queues go once no task is left
+};
+
 struct Server::Impl final : cics::Region {
   explicit Impl(ServerOptions o)
-      : options(std::move(o)), loader(options.programDirectory, options.log) {}
+      : options(std::move(o)), loader(options.programDirectory, options.log),
+        transactions(std::make_shared<const TransactionTable>()) {
+    const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    busyWorkers = options.busyWorkers > 0 ? options.busyWorkers : std::max(4, processors);
+    maxWorkers = std::max(busyWorkers, options.maxWorkers > 0 ? options.maxWorkers : std::max(16, 4 * processors));
+  }
 
   ServerOptions options;
   ProgramLoader loader;
   cics::TempStorage queues;
 
-  std::mutex mutex;
-  std::condition_variable workReady;
-  std::condition_variable idle;
-  std::map<std::string, std::string, std::less<>> transactions;  // transid -> program
-  std::map<std::string, Terminal, std::less<>> terminals;        // "" holds terminal-less STARTs
-  std::deque<std::string> ready;                                 // terminals with work to run
-  std::vector<std::thread> workers;
-  int idleWorkers = 0;
+  // The transaction table: replaced whole by a definition, read without a lock.
+  std::atomic<std::shared_ptr<const TransactionTable>> transactions;
+  std::mutex definitionMutex;  // one definition at a time
+
+  // The terminal table: looked up shared, changed by connects, disconnects and
+  // definitions. Lock order: table, then a terminal, then the pool.
+  std::shared_mutex tableMutex;
+  std::map<std::string, std::shared_ptr<Terminal>, std::less<>> terminals;  // "" holds terminal-less STARTs
   int generatedIds = 0;
-  std::uint64_t sessions = 0;
+  std::atomic<std::uint64_t> sessions{0};
+
+  // The worker pool.
+  std::mutex poolMutex;
+  std::condition_variable workReady;
+  std::condition_variable queueWatch;     // wakes watchQueue
+  std::thread watcher;
+  std::condition_variable idle;           // a terminal's work is done, or a worker ended
+  int idleWaiters = 0;                    // callers waiting on `idle`
+  struct Ready {
+    std::shared_ptr<Terminal> terminal;
+    std::chrono::steady_clock::time_point since;
+  };
+  std::deque<Ready> ready;                // terminals with work to run, oldest first
+  int scheduledTerminals = 0;
+  int workers = 0;
+  int idleWorkers = 0;
+  int busyWorkers = 0;
+  int maxWorkers = 0;
+  std::vector<std::thread> running;       // a worker's thread, until it ends
+  std::vector<std::thread> ended;         // joined by the next start or the destructor
   bool stopping = false;
 
   void log(std::string_view line) const {
@@ -89,73 +131,204 @@ struct Server::Impl final : cics::Region {
     return options.clock ? options.clock() : cics::systemLocalTime();
   }
   bool transactionDefined(std::string_view transid) override {
-    std::lock_guard lock(mutex);
-    return transactions.contains(trimmed(transid));
+    return transactions.load()->contains(trimmed(transid));
   }
   bool terminalDefined(std::string_view termid) override {
-    std::lock_guard lock(mutex);
-    auto it = terminals.find(trimmed(termid));
-    return it != terminals.end() && !it->first.empty();
+    const std::string id = trimmed(termid);
+    if (id.empty()) return false;
+    std::shared_lock lock(tableMutex);
+    return terminals.contains(id);
   }
 
+  // ---- the terminal table ----
+  std::shared_ptr<Terminal> find(std::string_view termid);
+  std::shared_ptr<Terminal> findOrAdd(const std::string& termid);
+  // With the table held: a terminal nobody uses is free to connect under.
+  static bool taken(const Terminal& t) { return t.device || t.scheduled; }
+  std::string freeGeneratedId();  // with the table held exclusively
+  // With the table held exclusively and t's lock: what a terminal that is gone leaves.
+  void release(Terminal& t);
+
   // ---- dispatching ----
-  void enqueue(const std::string& termid, Work work);  // with mutex held
+  void enqueue(const std::shared_ptr<Terminal>& t, Work work);  // with t's lock held
+  void schedule(std::shared_ptr<Terminal> t, bool again);
+  static constexpr auto kStalledQueue = std::chrono::milliseconds(50);
+  void startWorker();                    // with the pool held
+  void watchQueue();
   void workerLoop();
-  void runWork(const std::string& termid, Work work);
+  void serve(const std::shared_ptr<Terminal>& t);
+  void runWork(Terminal& t, Work work);
+  void enqueueStarts(std::vector<cics::StartRequest>& starts);
   std::optional<std::string> programOf(std::string_view transid);
-  void finish(const std::string& termid, std::uint64_t session, cics::TaskOutcome outcome);
+  void finish(Terminal& t, std::uint64_t session, cics::TaskOutcome outcome);
   std::function<void(const bms::Outbound&)> sinkFor(std::shared_ptr<TerminalDevice> device);
   void sendLine(const std::shared_ptr<TerminalDevice>& device, std::string line);
 };
 
-void Server::Impl::enqueue(const std::string& termid, Work work) {
-  Terminal& t = terminals[termid];
-  t.work.push_back(std::move(work));
-  if (t.scheduled) return;
-  t.scheduled = true;
-  ready.push_back(termid);
-  if (stopping) return;
-  // Every ready terminal gets a worker of its own, so that one terminal's long task never
-  // holds up another's.
-  if (idleWorkers < static_cast<int>(ready.size()))
-    workers.emplace_back([this] { workerLoop(); });
-  else
-    workReady.notify_one();
+std::shared_ptr<Server::Terminal> Server::Impl::find(std::string_view termid) {
+  std::shared_lock lock(tableMutex);
+  auto it = terminals.find(termid);
+  return it == terminals.end() ? nullptr : it->second;
 }
 
-void Server::Impl::workerLoop() {
-  std::unique_lock lock(mutex);
-  for (;;) {
-    ++idleWorkers;
-    workReady.wait(lock, [this] { return stopping || !ready.empty(); });
-    --idleWorkers;
-    if (stopping) return;
-    const std::string termid = ready.front();
-    ready.pop_front();
-    Terminal& t = terminals[termid];
-    // A disconnect drops the attentions still waiting: there may be nothing left to run.
-    if (!t.work.empty()) {
-      Work work = std::move(t.work.front());
-      t.work.pop_front();
-      lock.unlock();
-      runWork(termid, std::move(work));
-      lock.lock();
-    }
-    auto after = terminals.find(termid);
-    if (after->second.work.empty()) {
-      after->second.scheduled = false;
-      if (!after->second.defined && !after->second.device) terminals.erase(after);
-      idle.notify_all();
-    } else {
-      ready.push_back(termid);
-    }
+std::shared_ptr<Server::Terminal> Server::Impl::findOrAdd(const std::string& termid) {
+  if (auto t = find(termid)) return t;
+  std::unique_lock lock(tableMutex);
+  auto& entry = terminals[termid];
+  if (!entry) entry = std::make_shared<Terminal>(termid);
+  return entry;
+}
+
+std::string Server::Impl::freeGeneratedId() {
+  // Each generated id is tried once at most: with all of them in use the caller is
+  // refused rather than the server held here.
+  for (int tried = 0; tried < kGeneratedTerminalIds; ++tried) {
+    std::string candidate = generatedId(generatedIds);
+    generatedIds = (generatedIds + 1) % kGeneratedTerminalIds;
+    if (!terminals.contains(candidate)) return candidate;
+  }
+  return {};
+}
+
+void Server::Impl::release(Terminal& t) {
+  if (t.queuesOwed) {
+    t.queuesOwed = false;
+    std::vector<std::string> longer;  // other terminals whose ids end in this one
+    for (const auto& [id, other] : terminals)
+      if (id.size() > t.id.size() && id.ends_with(t.id)) longer.push_back(id);
+    queues.deleteTerminalQueues(t.id, longer);
+  }
+  if (!t.defined && !t.id.empty()) {
+    auto it = terminals.find(t.id);
+    if (it != terminals.end() && it->second.get() == &t) terminals.erase(it);
   }
 }
 
+void Server::Impl::enqueue(const std::shared_ptr<Terminal>& t, Work work) {
+  t->work.push_back(std::move(work));
+  if (t->scheduled) return;
+  t->scheduled = true;
+  schedule(t, false);
+}
+
+void Server::Impl::schedule(std::shared_ptr<Terminal> t, bool again) {
+  bool wakeWatcher = false;
+  {
+    std::lock_guard lock(poolMutex);
+    if (!again) ++scheduledTerminals;
+    ready.push_back({std::move(t), std::chrono::steady_clock::now()});
+    if (stopping) return;
+    // Workers enough to keep the processors busy; more only while the queue stands still
+    // (tasks waiting for locks rather than running), so that such tasks seldom hold up the
+    // other terminals' keys.
+    if (idleWorkers < static_cast<int>(ready.size()) && workers < busyWorkers) {
+      startWorker();
+      return;
+    }
+    wakeWatcher = idleWorkers == 0;
+  }
+  // Signalled after the lock is released: the worker woken does not wait for it again.
+  workReady.notify_one();
+  if (wakeWatcher) queueWatch.notify_one();
+}
+
+// Watches the ready queue while it holds work and no worker is idle: when its oldest key
+// has waited kStalledQueue, the workers are waiting for something else (locks, mostly),
+// and one more is started.
+void Server::Impl::watchQueue() {
+  std::unique_lock lock(poolMutex);
+  while (!stopping) {
+    if (ready.empty() || idleWorkers > 0) {
+      queueWatch.wait(lock);
+      continue;
+    }
+    const auto waited = std::chrono::steady_clock::now() - ready.front().since;
+    if (waited < kStalledQueue) {
+      queueWatch.wait_for(lock, kStalledQueue - waited);
+      continue;
+    }
+    if (workers < maxWorkers) startWorker();
+    queueWatch.wait_for(lock, kStalledQueue);  // the new worker takes the oldest first
+  }
+}
+
+void Server::Impl::startWorker() {
+  for (std::thread& done : ended) done.join();
+  ended.clear();
+  ++workers;
+  running.emplace_back([this] { workerLoop(); });
+}
+
+void Server::Impl::workerLoop() {
+  std::unique_lock lock(poolMutex);
+  for (;;) {
+    ++idleWorkers;
+    const bool woken = workReady.wait_for(lock, options.idleWorkerTimeout,
+                                          [this] { return stopping || !ready.empty(); });
+    --idleWorkers;
+    if (stopping) break;
+    if (!woken) {
+      if (workers > kKeptWorkers) break;  // idle too long: retire
+      continue;
+    }
+    std::shared_ptr<Terminal> t = std::move(ready.front().terminal);
+    ready.pop_front();
+    lock.unlock();
+    serve(t);
+    lock.lock();
+  }
+  // The thread's object goes to `ended`, to be joined by whoever starts the next worker.
+  const auto self = std::find_if(running.begin(), running.end(),
+                                 [](const std::thread& w) { return w.get_id() == std::this_thread::get_id(); });
+  ended.push_back(std::move(*self));
+  running.erase(self);
+  --workers;
+  if (idleWaiters > 0) idle.notify_all();
+}
+
+// Runs the terminal's next piece of work, then hands the terminal on: back to the ready
+// queue when more is waiting, else it is idle (and released when it is gone).
+void Server::Impl::serve(const std::shared_ptr<Terminal>& t) {
+  std::optional<Work> work;
+  {
+    std::lock_guard lock(t->mutex);
+    // A disconnect drops the attentions still waiting: there may be nothing left to run.
+    if (!t->work.empty()) {
+      work = std::move(t->work.front());
+      t->work.pop_front();
+    }
+  }
+  if (work) runWork(*t, std::move(*work));
+  bool gone = false;
+  {
+    std::lock_guard lock(t->mutex);
+    if (!t->work.empty()) {
+      schedule(t, true);
+      return;
+    }
+    gone = !t->device && (t->queuesOwed || !t->defined);
+    if (!gone) t->scheduled = false;
+  }
+  if (gone) {
+    std::unique_lock table(tableMutex);
+    std::lock_guard lock(t->mutex);
+    t->scheduled = false;
+    if (!t->work.empty()) {  // a START came for it meanwhile
+      t->scheduled = true;
+      schedule(t, true);
+      return;
+    }
+    if (!t->device) release(*t);
+  }
+  std::lock_guard lock(poolMutex);
+  --scheduledTerminals;
+  if (idleWaiters > 0) idle.notify_all();
+}
+
 std::optional<std::string> Server::Impl::programOf(std::string_view transid) {
-  std::lock_guard lock(mutex);
-  auto it = transactions.find(transid);
-  if (it == transactions.end()) return std::nullopt;
+  const std::shared_ptr<const TransactionTable> table = transactions.load();
+  auto it = table->find(transid);
+  if (it == table->end()) return std::nullopt;
   return it->second;
 }
 
@@ -173,14 +346,14 @@ void Server::Impl::sendLine(const std::shared_ptr<TerminalDevice>& device, std::
   device->send(write);
 }
 
-void Server::Impl::runWork(const std::string& termid, Work work) {
+void Server::Impl::runWork(Terminal& t, Work work) {
+  const std::string& termid = t.id;
   std::shared_ptr<TerminalDevice> device;
   std::uint64_t session = 0;
   std::optional<Conversation> conversation;
   bool printer = false;
   {
-    std::lock_guard lock(mutex);
-    Terminal& t = terminals[termid];
+    std::lock_guard lock(t.mutex);
     if (work.attention && work.session != t.session) return;  // typed before a disconnect
     device = t.device;
     session = t.session;
@@ -236,19 +409,25 @@ void Server::Impl::runWork(const std::string& termid, Work work) {
     if (!spooled.error.empty()) log("terminal " + termid + ": print not spooled: " + spooled.error);
     if (!spooled.file.empty()) log("terminal " + termid + ": printed to " + spooled.file.string());
   }
-  finish(termid, session, std::move(outcome));
+  finish(t, session, std::move(outcome));
 }
 
-void Server::Impl::finish(const std::string& termid, std::uint64_t session, cics::TaskOutcome outcome) {
+void Server::Impl::finish(Terminal& t, std::uint64_t session, cics::TaskOutcome outcome) {
   if (outcome.end == cics::TaskOutcome::End::Abend)
-    log("terminal " + termid + ": " + outcome.abendMessage);
-  std::lock_guard lock(mutex);
-  Terminal& t = terminals[termid];
-  // A conversation belongs to the connection it was started on.
-  if (outcome.end == cics::TaskOutcome::End::Continue && t.session == session && t.device)
-    t.conversation = Conversation{std::move(outcome.nextTransid), std::move(outcome.nextCommarea)};
-  for (cics::StartRequest& start : outcome.starts) {
-    const std::string target = start.termid;
+    log("terminal " + t.id + ": " + outcome.abendMessage);
+  {
+    std::lock_guard lock(t.mutex);
+    // A conversation belongs to the connection it was started on.
+    if (outcome.end == cics::TaskOutcome::End::Continue && t.session == session && t.device)
+      t.conversation = Conversation{std::move(outcome.nextTransid), std::move(outcome.nextCommarea)};
+  }
+  enqueueStarts(outcome.starts);
+}
+
+void Server::Impl::enqueueStarts(std::vector<cics::StartRequest>& starts) {
+  for (cics::StartRequest& start : starts) {
+    const std::shared_ptr<Terminal> target = findOrAdd(start.termid);
+    std::lock_guard lock(target->mutex);
     enqueue(target, Work{std::nullopt, std::move(start), 0});
   }
 }
@@ -258,21 +437,28 @@ void Server::Impl::finish(const std::string& termid, std::uint64_t session, cics
 Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
   for (const auto& [transid, program] : kSystemTransactions) defineTransaction(transid, program);
   defineTerminal(kPrinterTerminal, true);
+  impl_->findOrAdd("")->defined = true;  // terminal-less STARTs queue here, for good
+  impl_->watcher = std::thread([impl = impl_.get()] { impl->watchQueue(); });
 }
 
 Server::~Server() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->stopping = true;
-  }
+  std::unique_lock lock(impl_->poolMutex);
+  impl_->stopping = true;
   impl_->workReady.notify_all();
-  for (std::thread& worker : impl_->workers) worker.join();
+  impl_->queueWatch.notify_all();
+  ++impl_->idleWaiters;
+  impl_->idle.wait(lock, [this] { return impl_->workers == 0; });
+  lock.unlock();
+  impl_->watcher.join();
+  for (std::thread& worker : impl_->ended) worker.join();
 }
 
 bool Server::defineTransaction(std::string_view transid, std::string_view program) {
   if (!validResourceName(transid, 4) || !validResourceName(program, 8)) return false;
-  std::lock_guard lock(impl_->mutex);
-  impl_->transactions[trimmed(transid)] = trimmed(program);
+  std::lock_guard lock(impl_->definitionMutex);
+  auto table = std::make_shared<TransactionTable>(*impl_->transactions.load());
+  (*table)[trimmed(transid)] = trimmed(program);
+  impl_->transactions.store(std::move(table));
   return true;
 }
 
@@ -290,43 +476,45 @@ bool Server::defineProgram(std::string_view name, cics::ProgramEntry entry) {
 
 bool Server::defineTerminal(std::string_view termid, bool printer) {
   if (!validResourceName(termid, 4)) return false;
-  std::lock_guard lock(impl_->mutex);
-  Terminal& t = impl_->terminals[trimmed(termid)];
-  t.defined = true;
-  t.printer = printer;
+  const std::shared_ptr<Terminal> t = impl_->findOrAdd(trimmed(termid));
+  std::lock_guard lock(t->mutex);
+  t->defined = true;
+  t->printer = printer;
   return true;
 }
 
 bool Server::removeTerminal(std::string_view termid) {
-  std::lock_guard lock(impl_->mutex);
+  std::unique_lock table(impl_->tableMutex);
   auto it = impl_->terminals.find(trimmed(termid));
-  if (it == impl_->terminals.end()) return true;
-  if (it->second.device || it->second.scheduled) return false;
+  if (it == impl_->terminals.end() || it->first.empty()) return true;
+  std::lock_guard lock(it->second->mutex);
+  if (it->second->device || it->second->scheduled) return false;
   impl_->terminals.erase(it);
   return true;
 }
 
 std::string Server::connectTerminal(std::string_view requestedId, std::shared_ptr<TerminalDevice> device) {
-  std::lock_guard lock(impl_->mutex);
-  auto taken = [this](const std::string& id) {
-    auto it = impl_->terminals.find(id);
-    return it != impl_->terminals.end() && (it->second.device || it->second.scheduled);
-  };
+  std::unique_lock table(impl_->tableMutex);
   std::string id = trimmed(requestedId);
-  if (!validResourceName(id, 4) || taken(id)) {
-    // Each of the 1000 generated ids is tried once at most: with all of them in use the
-    // caller is refused rather than the server held here.
-    id.clear();
-    for (int tried = 0; tried < 1000 && id.empty(); ++tried) {
-      std::string candidate = "G" + std::to_string(1000 + (++impl_->generatedIds % 1000)).substr(1);
-      if (!taken(candidate) && !impl_->terminals.contains(candidate)) id = std::move(candidate);
-    }
+  std::shared_ptr<Terminal>* entry = nullptr;
+  if (validResourceName(id, 4)) {
+    entry = &impl_->terminals[id];
+    if (!*entry) *entry = std::make_shared<Terminal>(id);
+  }
+  std::unique_lock<std::mutex> lock;
+  if (entry) lock = std::unique_lock((*entry)->mutex);
+  if (!entry || Impl::taken(**entry)) {
+    if (lock) lock.unlock();
+    id = impl_->freeGeneratedId();
     if (id.empty()) {
       impl_->log("no terminal id free for another terminal");
       return {};
     }
+    entry = &impl_->terminals[id];
+    *entry = std::make_shared<Terminal>(id);
+    lock = std::unique_lock((*entry)->mutex);
   }
-  Terminal& t = impl_->terminals[id];
+  Terminal& t = **entry;
   // A printer session prints (and spools) under whatever id it gets.
   t.printerSession = device && device->isPrinter();
   t.device = std::move(device);
@@ -337,41 +525,45 @@ std::string Server::connectTerminal(std::string_view requestedId, std::shared_pt
 }
 
 void Server::attention(std::string_view termid, const bms::Inbound& input) {
-  std::lock_guard lock(impl_->mutex);
-  auto it = impl_->terminals.find(trimmed(termid));
-  if (it == impl_->terminals.end() || !it->second.device) return;
-  impl_->enqueue(it->first, Work{input, {}, it->second.session});
+  const std::shared_ptr<Terminal> t = impl_->find(trimmed(termid));
+  if (!t) return;
+  std::lock_guard lock(t->mutex);
+  if (!t->device) return;
+  impl_->enqueue(t, Work{input, {}, t->session});
 }
 
 void Server::disconnect(std::string_view termid) {
-  std::lock_guard lock(impl_->mutex);
+  std::unique_lock table(impl_->tableMutex);
   auto it = impl_->terminals.find(trimmed(termid));
-  if (it == impl_->terminals.end()) return;
-  Terminal& t = it->second;
+  if (it == impl_->terminals.end() || it->first.empty()) return;
+  const std::shared_ptr<Terminal> keep = it->second;
+  Terminal& t = *keep;
+  std::lock_guard lock(t.mutex);
+  if (!t.device) return;
   t.device.reset();
   t.printerSession = false;
   t.conversation.reset();
   t.session = ++impl_->sessions;
+  t.queuesOwed = true;
   std::erase_if(t.work, [](const Work& w) { return w.attention.has_value(); });
-  impl_->log("terminal " + it->first + " disconnected");
-  if (!t.defined && !t.scheduled) impl_->terminals.erase(it);
+  impl_->log("terminal " + t.id + " disconnected");
+  if (!t.scheduled) impl_->release(t);  // else the last task's end releases it
 }
 
 void Server::waitUntilIdle() {
-  std::unique_lock lock(impl_->mutex);
-  impl_->idle.wait(lock, [this] {
-    return std::none_of(impl_->terminals.begin(), impl_->terminals.end(),
-                        [](const auto& entry) { return entry.second.scheduled; });
-  });
+  std::unique_lock lock(impl_->poolMutex);
+  ++impl_->idleWaiters;
+  impl_->idle.wait(lock, [this] { return impl_->scheduledTerminals == 0; });
+  --impl_->idleWaiters;
 }
 
 void Server::waitUntilIdle(std::string_view termid) {
-  std::unique_lock lock(impl_->mutex);
-  const std::string id = trimmed(termid);
-  impl_->idle.wait(lock, [&] {
-    auto it = impl_->terminals.find(id);
-    return it == impl_->terminals.end() || !it->second.scheduled;
-  });
+  const std::shared_ptr<Terminal> t = impl_->find(trimmed(termid));
+  if (!t) return;
+  std::unique_lock lock(impl_->poolMutex);
+  ++impl_->idleWaiters;
+  impl_->idle.wait(lock, [&] { return !t->scheduled; });
+  --impl_->idleWaiters;
 }
 
 ExternalCallResult Server::runExternalCall(std::string_view program, std::span<char> commarea,
@@ -391,13 +583,7 @@ ExternalCallResult Server::runExternalCall(std::string_view program, std::span<c
     impl_->log("external call of " + name + ": " + outcome.abendMessage);
     return {ExternalCallResult::Status::Abended, outcome.abendCode};
   }
-  {
-    std::lock_guard lock(impl_->mutex);
-    for (cics::StartRequest& start : outcome.starts) {
-      const std::string target = start.termid;
-      impl_->enqueue(target, Work{std::nullopt, std::move(start), 0});
-    }
-  }
+  impl_->enqueueStarts(outcome.starts);
   return {ExternalCallResult::Status::Normal, {}};
 }
 

@@ -32,6 +32,15 @@ ServerProcess::ServerProcess(const fs::path& work, const fs::path& programs,
 
 ServerProcess::~ServerProcess() = default;
 
+long ServerProcess::threads() const {
+  std::ifstream status("/proc/" + std::to_string(process_->pid()) + "/status");
+  std::string key;
+  long value = 0;
+  while (status >> key)
+    if (key == "Threads:" && status >> value) return value;
+  return 0;
+}
+
 DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare, const fs::path& programs,
                        const std::vector<std::string>& arguments) {
   static int serial = 0;

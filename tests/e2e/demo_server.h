@@ -27,6 +27,8 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   int port() const { return port_; }
+  // The server process's threads now.
+  long threads() const;
 
  private:
   std::unique_ptr<tn3270::testing::Process> process_;
@@ -47,6 +49,7 @@ class DemoServer {
 
   int port() const { return server_->port(); }
   const std::filesystem::path& work() const { return work_; }
+  long threads() const { return server_->threads(); }
   // Every record of a demo file's data set as it is on disk now, in key order.
   std::vector<files::Record> records(const std::string& dataSet) const;
   // The server's log as it is now.

@@ -14,6 +14,10 @@ std::string TempStorage::key(std::string_view queue) {
   return std::string(queue.substr(0, queue.find_last_not_of(' ') + 1));
 }
 
+TempStorage::Shard& TempStorage::shardOf(std::string_view key) const {
+  return shards_[std::hash<std::string_view>{}(key) % kShards];
+}
+
 Resp TempStorage::writeq(const WriteqOptions& o) {
   if (!validName(o.queue)) return Resp::InvReq;
   const int length = o.length == 0 ? static_cast<int>(o.from.size()) : o.length;
@@ -21,16 +25,18 @@ Resp TempStorage::writeq(const WriteqOptions& o) {
     return Resp::LengErr;
   std::string data(o.from.data(), static_cast<std::size_t>(length));
 
-  std::lock_guard lock(mutex_);
+  const std::string name = key(o.queue);
+  Shard& shard = shardOf(name);
+  std::lock_guard lock(shard.mutex);
   if (o.rewrite) {
-    auto it = queues_.find(key(o.queue));
-    if (it == queues_.end()) return Resp::QIdErr;
+    auto it = shard.queues.find(name);
+    if (it == shard.queues.end()) return Resp::QIdErr;
     const int item = o.item ? *o.item : 0;
     if (item < 1 || item > static_cast<int>(it->second.items.size())) return Resp::ItemErr;
     it->second.items[static_cast<std::size_t>(item - 1)] = std::move(data);
     return Resp::Normal;
   }
-  Queue& q = queues_[key(o.queue)];
+  Queue& q = shard.queues[name];
   if (q.items.size() >= kMaxItems) return Resp::NoSpace;
   q.items.push_back(std::move(data));
   if (o.item) *o.item = static_cast<int>(q.items.size());
@@ -39,9 +45,11 @@ Resp TempStorage::writeq(const WriteqOptions& o) {
 
 Resp TempStorage::readq(const ReadqOptions& o) {
   if (!validName(o.queue)) return Resp::InvReq;
-  std::lock_guard lock(mutex_);
-  auto it = queues_.find(key(o.queue));
-  if (it == queues_.end()) return Resp::QIdErr;
+  const std::string name = key(o.queue);
+  Shard& shard = shardOf(name);
+  std::lock_guard lock(shard.mutex);
+  auto it = shard.queues.find(name);
+  if (it == shard.queues.end()) return Resp::QIdErr;
   Queue& q = it->second;
   const int count = static_cast<int>(q.items.size());
   if (o.numitems) *o.numitems = count;
@@ -61,14 +69,36 @@ Resp TempStorage::readq(const ReadqOptions& o) {
 
 Resp TempStorage::deleteq(std::string_view queue) {
   if (!validName(queue)) return Resp::InvReq;
-  std::lock_guard lock(mutex_);
-  return queues_.erase(key(queue)) ? Resp::Normal : Resp::QIdErr;
+  const std::string name = key(queue);
+  Shard& shard = shardOf(name);
+  std::lock_guard lock(shard.mutex);
+  return shard.queues.erase(name) ? Resp::Normal : Resp::QIdErr;
 }
 
 int TempStorage::itemCount(std::string_view queue) const {
-  std::lock_guard lock(mutex_);
-  auto it = queues_.find(key(queue));
-  return it == queues_.end() ? 0 : static_cast<int>(it->second.items.size());
+  const std::string name = key(queue);
+  const Shard& shard = shardOf(name);
+  std::lock_guard lock(shard.mutex);
+  auto it = shard.queues.find(name);
+  return it == shard.queues.end() ? 0 : static_cast<int>(it->second.items.size());
+}
+
+int TempStorage::deleteTerminalQueues(std::string_view terminalId, std::span<const std::string> otherTerminals) {
+  const std::string id = key(terminalId);
+  if (id.empty()) return 0;
+  const auto endsIn = [](std::string_view name, std::string_view suffix) {
+    return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+  };
+  int deleted = 0;
+  for (Shard& shard : shards_) {
+    std::lock_guard lock(shard.mutex);
+    deleted += static_cast<int>(std::erase_if(shard.queues, [&](const auto& entry) {
+      const std::string_view name = entry.first;
+      return endsIn(name, id) && std::none_of(otherTerminals.begin(), otherTerminals.end(),
+                                              [&](const std::string& other) { return endsIn(name, other); });
+    }));
+  }
+  return deleted;
 }
 
 }  // namespace cics

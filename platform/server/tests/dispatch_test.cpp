@@ -47,7 +47,8 @@ TEST(Terminals, WithEveryGeneratedIdInUseAnotherTerminalIsRefused) {
   Server& server = ts.server();
   auto device = std::make_shared<NullDevice>();
   std::string some;
-  for (int n = 0; n < 1000; ++n) ASSERT_FALSE((some = server.connectTerminal("", device)).empty()) << n;
+  for (int n = 0; n < Server::kGeneratedTerminalIds; ++n)
+    ASSERT_TRUE(validResourceName(some = server.connectTerminal("", device), 4)) << n;
   EXPECT_EQ(server.connectTerminal("", device), "");
   server.disconnect(some);
   EXPECT_EQ(server.connectTerminal("", device), some);
@@ -122,6 +123,70 @@ TEST(Dispatch, TasksOfDifferentTerminalsRunAtOnce) {
   rendezvous = nullptr;
 }
 
+long threadsOfThisProcess() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key)
+    if (key == "Threads:" && status >> value) return value;
+  return 0;
+}
+
+// Tasks that all wait until every one of them has started: each needs a worker.
+struct Barrier {
+  std::mutex mutex;
+  std::condition_variable cv;
+  int arrived = 0;
+};
+Barrier* barrier = nullptr;
+constexpr int kTasksAtOnce = 8;
+
+void waitsForAll(cics::Api& cics) {
+  std::unique_lock lock(barrier->mutex);
+  ++barrier->arrived;
+  barrier->cv.notify_all();
+  const bool all = barrier->cv.wait_for(lock, std::chrono::seconds(10), [] { return barrier->arrived >= kTasksAtOnce; });
+  lock.unlock();
+  showText(cics, all ? "ALL" : "ALONE");
+}
+
+// Two workers keep the processors busy; tasks that wait for each other get more, which
+// retire once idle.
+TEST(Dispatch, WaitingTasksGetWorkersThatRetireWhenIdle) {
+  TestServer ts;  // for its work directory
+  ServerOptions options;
+  options.workDirectory = ts.workDirectory();
+  options.busyWorkers = 2;
+  options.idleWorkerTimeout = std::chrono::milliseconds(20);
+  Server server(options);
+  const long before = threadsOfThisProcess();  // no worker yet
+  Barrier b;
+  barrier = &b;
+  server.defineProgram("ALLWAIT", &waitsForAll);
+  server.defineTransaction("ALLW", "ALLWAIT");
+  std::vector<std::unique_ptr<ScriptedTerminal>> terminals;
+  for (int n = 0; n < kTasksAtOnce; ++n)
+    terminals.push_back(std::make_unique<ScriptedTerminal>(server, "TW0" + std::to_string(n)));
+  for (auto& t : terminals) server.attention(t->id(), {cics::aid::kEnter, 4, {{0, "ALLW"}}});
+  server.waitUntilIdle();
+  barrier = nullptr;
+  for (auto& t : terminals) EXPECT_EQ(trimRight(t->line(0)), "ALL");
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (threadsOfThisProcess() > before + Server::kKeptWorkers && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_LE(threadsOfThisProcess(), before + Server::kKeptWorkers);
+  // The workers kept, and new ones, still serve.
+  terminals.front()->clear();
+  terminals.front()->type("ALLW");
+  Barrier again;
+  again.arrived = kTasksAtOnce;
+  barrier = &again;
+  terminals.front()->press(cics::aid::kEnter);
+  barrier = nullptr;
+  EXPECT_EQ(trimRight(terminals.front()->line(0)), "ALL");
+}
+
 // A key pressed just before the terminal goes: its work is dropped while it waits for a
 // worker, and the worker that comes for it must find nothing to do, not crash.
 TEST(Dispatch, AttentionDroppedByADisconnectBeforeItRuns) {
@@ -141,6 +206,74 @@ TEST(Dispatch, AttentionDroppedByADisconnectBeforeItRuns) {
   t.type("GO");
   t.press(cics::aid::kEnter);
   EXPECT_EQ(trimRight(t.line(0)), "GO");
+}
+
+// ---- what a terminal leaves behind ----
+
+// Writes the terminal's own queue (a prefix and the terminal id, as the programs name
+// them); with a latch set, only once the test lets it go.
+struct Latch {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool waiting = false;
+  bool open = false;
+};
+Latch* latch = nullptr;
+
+void writesItsOwnQueue(cics::Api& cics) {
+  if (latch) {
+    std::unique_lock lock(latch->mutex);
+    latch->waiting = true;
+    latch->cv.notify_all();
+    latch->cv.wait_for(lock, std::chrono::seconds(10), [] { return latch->open; });
+  }
+  const std::string queue = "QOWN" + std::string(cics.eib().terminalId());
+  int item = 0;
+  cics::raise(cics.writeq({.queue = queue, .from = {"ITEM", 4}, .item = &item}));
+  cics::raise(cics.writeq({.queue = "SHARED", .from = {"ITEM", 4}, .item = &item}));
+  showText(cics, "WRITTEN");
+}
+
+TEST(Terminals, ADisconnectDeletesTheTerminalsOwnQueues) {
+  TestServer ts;
+  Server& server = ts.server();
+  server.defineProgram("QOWNER", &writesItsOwnQueue);
+  server.defineTransaction("QOWN", "QOWNER");
+  auto run = [&](const std::string& id) {
+    server.attention(id, {cics::aid::kEnter, 4, {{0, "QOWN"}}});
+    server.waitUntilIdle();
+  };
+  auto device = std::make_shared<NullDevice>();
+  // "XT1" ends in "T1": its queue is its own, not T1's.
+  for (const char* id : {"T1", "XT1", "T2"}) {
+    ASSERT_EQ(server.connectTerminal(id, device), id);
+    run(id);
+  }
+  cics::TempStorage& queues = server.tempStorage();
+  server.disconnect("T1");
+  EXPECT_EQ(queues.itemCount("QOWNT1"), 0);
+  EXPECT_EQ(queues.itemCount("QOWNXT1"), 1);
+  EXPECT_EQ(queues.itemCount("QOWNT2"), 1);
+  EXPECT_EQ(queues.itemCount("SHARED"), 3);
+
+  // A task still running when its terminal goes: what it writes goes when it ends.
+  Latch l;
+  latch = &l;
+  server.attention("T2", {cics::aid::kEnter, 4, {{0, "QOWN"}}});
+  {
+    std::unique_lock lock(l.mutex);
+    ASSERT_TRUE(l.cv.wait_for(lock, std::chrono::seconds(10), [&] { return l.waiting; }));
+  }
+  server.disconnect("T2");
+  {
+    std::lock_guard lock(l.mutex);
+    l.open = true;
+  }
+  l.cv.notify_all();
+  server.waitUntilIdle();
+  latch = nullptr;
+  EXPECT_EQ(queues.itemCount("QOWNT2"), 0);
+  EXPECT_EQ(queues.itemCount("QOWNXT1"), 1);
 }
 
 // ---- the ways a task abends ----

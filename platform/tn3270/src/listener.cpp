@@ -3,7 +3,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
+#include <fcntl.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,10 +13,27 @@
 #include <cerrno>
 #include <chrono>
 #include <iostream>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
 namespace tn3270 {
+
+namespace {
+// Keys of the event loop's own descriptors; sessions count from kFirstSession.
+constexpr std::uint64_t kListening = 0;
+constexpr std::uint64_t kWakeup = 1;
+constexpr std::uint64_t kFirstSession = 2;
+constexpr std::uint32_t kSessionEvents = EPOLLIN | EPOLLRDHUP;
+
+void watch(int epoll, int op, int descriptor, std::uint64_t key, std::uint32_t events) {
+  epoll_event event{};
+  event.events = events;
+  event.data.u64 = key;
+  epoll_ctl(epoll, op, descriptor, &event);
+}
+}  // namespace
+
 bool isValidTerminalId(const std::string& name) {
   if (name.empty() || name.size() > 4) return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
@@ -24,7 +42,11 @@ bool isValidTerminalId(const std::string& name) {
 }
 
 Listener::Listener(TerminalHost& host, ListenerSettings settings)
-    : host_(host), settings_(std::move(settings)) {}
+    : host_(host), settings_(std::move(settings)) {
+  if (settings_.maxConnections < 1 || settings_.maxConnections > ListenerSettings::kMostMaxConnections)
+    throw std::invalid_argument("TN3270 connections at most: not between 1 and " +
+                                std::to_string(ListenerSettings::kMostMaxConnections));
+}
 
 Listener::~Listener() { stop(); }
 
@@ -56,69 +78,165 @@ void Listener::start() {
   socklen_t length = sizeof address;
   getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
   port_ = ntohs(address.sin_port);
-  wakeup_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  thread_ = std::thread([this] { acceptLoop(); });
+  fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
+  for (int n = 0; n < eventLoops(); ++n) {
+    auto loop = std::make_unique<Loop>();
+    loop->wakeup = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    loop->epoll = epoll_create1(EPOLL_CLOEXEC);
+    if (loop->wakeup < 0 || loop->epoll < 0)
+      throw std::system_error(errno, std::generic_category(), "TN3270 event loop");
+    watch(loop->epoll, EPOLL_CTL_ADD, loop->wakeup, kWakeup, EPOLLIN);
+    if (n == 0) watch(loop->epoll, EPOLL_CTL_ADD, socket_, kListening, EPOLLIN);
+    loops_.push_back(std::move(loop));
+  }
+  for (auto& loop : loops_) loop->thread = std::thread([this, l = loop.get()] { eventLoop(*l); });
+}
+
+int Listener::eventLoops() {
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 1, 4);
 }
 
 void Listener::stop() {
-  if (!thread_.joinable()) return;
+  if (loops_.empty()) return;
+  stopping_ = true;
   const std::uint64_t one = 1;
-  [[maybe_unused]] const auto n = write(wakeup_, &one, sizeof one);
-  thread_.join();
-  close(socket_);
-  close(wakeup_);
-  socket_ = wakeup_ = -1;
-  std::vector<std::shared_ptr<Session>> sessions;
-  {
-    std::lock_guard lock(mutex_);
-    sessions.swap(sessions_);
+  for (auto& loop : loops_) [[maybe_unused]] const auto n = write(loop->wakeup, &one, sizeof one);
+  for (auto& loop : loops_) loop->thread.join();
+  // The loops are over: their sessions are this thread's now.
+  for (auto& loop : loops_) {
+    takeIncoming(*loop);
+    while (!loop->sessions.empty()) end(*loop, loop->sessions.begin()->first);
+    close(loop->epoll);
+    close(loop->wakeup);
   }
-  for (auto& session : sessions) session->stop();
-  for (auto& session : sessions) session->join();
+  loops_.clear();
+  close(socket_);
+  socket_ = -1;
 }
 
-std::size_t Listener::sessionCount() {
-  std::lock_guard lock(mutex_);
-  return sessions_.size();
+std::string refusalText(int maxConnections) {
+  return "TOO MANY TERMINALS CONNECTED (AT MOST " + std::to_string(maxConnections) +
+         "): TRY AGAIN LATER\r\n";
 }
 
-void Listener::acceptLoop() {
+
+Listener::Loop& Listener::loopOf(const Session& session) {
+  return *loops_[(session.key() - kFirstSession) % loops_.size()];
+}
+
+void Listener::eventLoop(Loop& loop) {
+  auto lastCheck = std::chrono::steady_clock::now();
+  epoll_event events[256];
   for (;;) {
-    pollfd fds[2] = {{socket_, POLLIN, 0}, {wakeup_, POLLIN, 0}};
-    if (poll(fds, 2, 1000) < 0 && errno != EINTR) break;
-    if (fds[1].revents & POLLIN) break;
-    reapFinished();
-    if (!(fds[0].revents & POLLIN)) continue;
-    const int client = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int ready = epoll_wait(loop.epoll, events, 256, 1000);
+    if (ready < 0 && errno != EINTR) break;
+    for (int i = 0; i < ready; ++i) {
+      const std::uint64_t key = events[i].data.u64;
+      if (key == kWakeup) {
+        std::uint64_t count;
+        [[maybe_unused]] const auto n = read(loop.wakeup, &count, sizeof count);
+        if (stopping_) return;
+        takeIncoming(loop);
+        continue;
+      }
+      if (key == kListening) {
+        acceptAll();
+        continue;
+      }
+      auto it = loop.sessions.find(key);
+      if (it == loop.sessions.end()) continue;  // ended earlier in this round
+      const std::shared_ptr<Session> session = it->second;
+      bool alive = true;
+      if (events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) alive = session->readable();
+      if (alive && (events[i].events & EPOLLOUT)) alive = session->writable();
+      if (!alive) end(loop, key);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastCheck >= std::chrono::seconds(1)) {
+      lastCheck = now;
+      endExpiredNegotiations(loop);
+    }
+  }
+}
+
+void Listener::acceptAll() {
+  for (;;) {
+    const int client = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0) {
       // Out of descriptors the connection stays pending: wait a moment rather than spin on it.
       if (errno == EMFILE || errno == ENFILE) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      continue;  // or the client left before we took it
+      return;  // or nothing more is waiting, or the client left before we took it
     }
+    if (sessionCount_ >= static_cast<std::size_t>(settings_.maxConnections)) {
+      refuse(client);
+      continue;
+    }
+    refusing_ = false;
     const int yes = 1;
     setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    try {
-      auto session = std::make_shared<Session>(client, static_cast<SessionOwner&>(*this));
-      session->start();  // kept only once it runs: one that never did would never finish
-      std::lock_guard lock(mutex_);
-      sessions_.push_back(std::move(session));
-    } catch (const std::exception& e) {
-      std::cerr << "TN3270: cannot start a session: " << e.what() << "\n";
-      close(client);
+    auto session = std::make_shared<Session>(client, static_cast<SessionOwner&>(*this), kFirstSession + nextKey_++);
+    ++sessionCount_;
+    Loop& loop = loopOf(*session);
+    {
+      std::lock_guard lock(loop.incomingMutex);
+      loop.incoming.push_back(std::move(session));
+    }
+    if (&loop == loops_.front().get()) {
+      takeIncoming(loop);
+    } else {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const auto n = write(loop.wakeup, &one, sizeof one);
     }
   }
 }
 
-void Listener::reapFinished() {
-  std::vector<std::shared_ptr<Session>> done;
+void Listener::takeIncoming(Loop& loop) {
+  std::vector<std::shared_ptr<Session>> incoming;
   {
-    std::lock_guard lock(mutex_);
-    auto split = std::stable_partition(sessions_.begin(), sessions_.end(),
-                                       [](const auto& s) { return !s->finished(); });
-    done.assign(split, sessions_.end());
-    sessions_.erase(split, sessions_.end());
+    std::lock_guard lock(loop.incomingMutex);
+    incoming.swap(loop.incoming);
   }
-  for (auto& session : done) session->join();
+  for (std::shared_ptr<Session>& session : incoming) {
+    const std::uint64_t key = session->key();
+    watch(loop.epoll, EPOLL_CTL_ADD, session->socket(), key, kSessionEvents);
+    loop.sessions.emplace(key, session);
+    session->open();
+  }
+}
+
+void Listener::refuse(int client) {
+  if (!refusing_) {
+    refusing_ = true;
+    std::cerr << "TN3270: " << settings_.maxConnections
+              << " connections, the most allowed: further ones are refused\n";
+  }
+  const std::string text = refusalText(settings_.maxConnections);
+  [[maybe_unused]] const auto n = ::send(client, text.data(), text.size(), MSG_NOSIGNAL);
+  shutdown(client, SHUT_RDWR);
+  close(client);
+}
+
+void Listener::end(Loop& loop, std::uint64_t key) {
+  auto it = loop.sessions.find(key);
+  if (it == loop.sessions.end()) return;
+  const std::shared_ptr<Session> session = std::move(it->second);
+  loop.sessions.erase(it);
+  epoll_ctl(loop.epoll, EPOLL_CTL_DEL, session->socket(), nullptr);
+  session->close();
+  --sessionCount_;
+}
+
+void Listener::endExpiredNegotiations(Loop& loop) {
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<std::uint64_t> expired;
+  for (const auto& [key, session] : loop.sessions)
+    if (session->negotiationExpired(now)) expired.push_back(key);
+  for (std::uint64_t key : expired) end(loop, key);
+}
+
+void Listener::wantsToWrite(Session& session, bool wants) {
+  watch(loopOf(session).epoll, EPOLL_CTL_MOD, session.socket(), session.key(),
+        kSessionEvents | (wants ? std::uint32_t{EPOLLOUT} : 0u));
 }
 
 bool Listener::isPrinter(const std::string& name) {

@@ -27,13 +27,21 @@ ServerListener::ServerListener(server::Server& server, const ListenerSettings& s
   std::filesystem::rename(partial, file);
 }
 
-bool parsePort(std::string_view text, int& port) {
+namespace {
+bool parseNumber(std::string_view text, int low, int high, int& number) {
   int value = -1;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535)
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
     return false;
-  port = value;
+  number = value;
   return true;
+}
+}  // namespace
+
+bool parsePort(std::string_view text, int& port) { return parseNumber(text, 0, 65535, port); }
+
+bool parseMaxConnections(std::string_view text, int& maxConnections) {
+  return parseNumber(text, 1, ListenerSettings::kMostMaxConnections, maxConnections);
 }
 
 }  // namespace tn3270

@@ -221,4 +221,21 @@ int freePort() {
   return ntohs(a.sin_port);
 }
 
+int loopbackConnection(int port, int receiveTimeoutSeconds) {
+  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (s < 0 || ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0) {
+    if (s >= 0) close(s);
+    return -1;
+  }
+  if (receiveTimeoutSeconds > 0) {
+    timeval limit{receiveTimeoutSeconds, 0};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  }
+  return s;
+}
+
 }  // namespace tn3270::testing

@@ -80,4 +80,8 @@ class Process {
 // A TCP port on 127.0.0.1 that was free a moment ago.
 int freePort();
 
+// A plain TCP connection to 127.0.0.1:port (-1 when refused); a read waits at most
+// receiveTimeoutSeconds (0: for ever).
+int loopbackConnection(int port, int receiveTimeoutSeconds = 0);
+
 }  // namespace tn3270::testing

@@ -3,8 +3,6 @@
 #include "tn3270/listener.h"
 #include "tn3270/print_page.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -201,15 +199,7 @@ TEST_F(ListenerTest, ADisconnectEndsOnlyThatTerminal) {
   EXPECT_EQ(trimmed(staying.line(1)), " 0:X");
 }
 
-int rawConnection(int port) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<std::uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0) return -1;
-  return s;
-}
+int rawConnection(int port) { return testing::loopbackConnection(port); }
 
 TEST_F(ListenerTest, KeysWaitForTheAnswerToTheLastOne) {
   const int s = rawConnection(listener.port());

@@ -3,11 +3,14 @@
 // A queue name is up to 8 characters; trailing blanks do not count ("AB" and "AB      "
 // are one queue). Items are numbered from 1. READQ NEXT reads the item after the one last
 // read from that queue by any task (READQ ITEM n sets that position to n), the way all
-// terminals share a queue. Thread-safe.
+// terminals share a queue. Thread-safe: the queues are spread over shards, each with its
+// own lock, so that tasks of different terminals seldom wait for each other here.
 #pragma once
 
+#include <array>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,16 +42,26 @@ class TempStorage {
   // Number of items in a queue, 0 when it does not exist (for tests and the operator).
   int itemCount(std::string_view queue) const;
 
+  // Deletes the queues a terminal leaves: every queue whose name ends in `terminalId`,
+  // except those that end in one of `otherTerminals` (ids that end in it: "XT1" keeps
+  // its queues when "T1" goes). Returns how many were deleted.
+  int deleteTerminalQueues(std::string_view terminalId, std::span<const std::string> otherTerminals);
+
  private:
   struct Queue {
     std::vector<std::string> items;
     int lastRead = 0;  // item number READQ NEXT read last
   };
+  struct Shard {
+    mutable std::mutex mutex;
+    std::map<std::string, Queue, std::less<>> queues;
+  };
+  static constexpr std::size_t kShards = 16;
   static bool validName(std::string_view queue);
   static std::string key(std::string_view queue);
+  Shard& shardOf(std::string_view key) const;
 
-  mutable std::mutex mutex_;
-  std::map<std::string, Queue, std::less<>> queues_;
+  mutable std::array<Shard, kShards> shards_;
 };
 
 }  // namespace cics

@@ -4,8 +4,15 @@
 // One task runs per terminal at a time; tasks of different terminals run at once, each on
 // a worker thread of the server. An attention key or a START for a terminal whose task is
 // still running waits in that terminal's queue, in arrival order.
+//
+// Each terminal keeps its own state under a lock of its own, and the transaction table is
+// an immutable snapshot that a definition replaces whole: on a key's way through the
+// server only the terminal table's look-up (a shared, reader's lock) and the ready queue
+// are shared with other terminals. Workers are started as work comes, up to a bound, and
+// retire when left idle.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -38,6 +45,13 @@ struct ServerOptions {
   cics::Clock clock;                       // empty: the system's local time
   FileCommandsFactory files;               // empty: no file control (file commands: NOTOPEN)
   std::function<void(std::string_view)> log;  // one line a call; empty: no log
+  // Worker threads: busyWorkers run tasks at once (0: one a processor, at least 4), and
+  // up to maxWorkers (0: four a processor, at least 16) while the oldest key waiting has
+  // waited long (tasks that wait for locks); one left idle for idleWorkerTimeout retires,
+  // down to kKeptWorkers.
+  int busyWorkers = 0;
+  int maxWorkers = 0;
+  std::chrono::milliseconds idleWorkerTimeout{std::chrono::seconds(10)};
 };
 
 class Server {
@@ -52,6 +66,10 @@ class Server {
   static constexpr std::string_view kPrinterTerminal = "RPRN";
   // EIBTRNID of a task run for an external call.
   static constexpr std::string_view kExternalCallTransaction = "XCAL";
+  // Generated terminal ids: "G" and three letters or digits, G000 first.
+  static constexpr int kGeneratedTerminalIds = 36 * 36 * 36;
+  // Idle workers that never retire, so that the first key after a quiet spell finds one.
+  static constexpr int kKeptWorkers = 2;
 
   explicit Server(ServerOptions options);
   ~Server();  // waits for running tasks; queued work is dropped
@@ -75,13 +93,14 @@ class Server {
   // ---- terminals ----
   // Returns the terminal id: the requested one when it is valid (1-4 characters A-Z 0-9)
   // and no one is connected under it, else a generated one; empty (nothing connected)
-  // when every generated id is in use.
+  // when every one of the kGeneratedTerminalIds is in use.
   std::string connectTerminal(std::string_view requestedId, std::shared_ptr<TerminalDevice> device);
   // An attention key at the terminal: queued, then run as the terminal's next task. The
   // pending RETURN TRANSID takes it, whatever the key; otherwise the first word typed on
   // an unformatted screen names the transaction.
   void attention(std::string_view termid, const bms::Inbound& input);
-  // Drops the terminal's conversation and its queued attentions.
+  // Drops the terminal's conversation and its queued attentions, and once no task of it is
+  // left, its own temporary-storage queues (names ending in its id) and its entry.
   void disconnect(std::string_view termid);
 
   // Waits until no task is running or queued (of one terminal, or of all).
@@ -99,6 +118,7 @@ class Server {
   const ServerOptions& options() const;
 
  private:
+  struct Terminal;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

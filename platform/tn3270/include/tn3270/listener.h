@@ -1,10 +1,18 @@
 // The TN3270 / TN3270E listener: accepts terminal connections and gives each a session,
 // a device name and its place in the server.
+//
+// A few event loop threads (Listener::eventLoops(), fixed) serve every connection's socket, however
+// many there are: idle connections cost a session object and a descriptor, never a
+// thread. Past the limit of connections a client is sent a line saying so and is closed.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -14,12 +22,23 @@
 namespace tn3270 {
 
 struct ListenerSettings {
+  static constexpr int kDefaultMaxConnections = 1000;
+  static constexpr int kMostMaxConnections = 10000;
   std::string address = "127.0.0.1";
   int port = 3270;  // 0: any free port (see Listener::port)
+  // Connections at once, displays and printers alike (1 to kMostMaxConnections).
+  int maxConnections = kDefaultMaxConnections;
 };
+
+// What a client past the limit is sent before it is closed: a telnet client shows it as
+// text, before any negotiation.
+std::string refusalText(int maxConnections);
 
 class Listener : private SessionOwner {
  public:
+  // Event loop threads: a quarter of the processors, one to four.
+  static int eventLoops();
+
   Listener(TerminalHost& host, ListenerSettings settings);
   ~Listener() override;
 
@@ -32,25 +51,44 @@ class Listener : private SessionOwner {
   // Closes the listening socket and every session.
   void stop();
   int port() const { return port_; }
-  std::size_t sessionCount();
+  std::size_t sessionCount() const { return sessionCount_; }
 
  private:
   DeviceAnswer bind(Session& session, const DeviceRequest& request) override;
   void attention(Session& session, const bms::Inbound& input) override;
   void closed(Session& session) override;
+  void wantsToWrite(Session& session, bool wants) override;
+
+  // One event loop: its epoll set, its thread and the sessions it serves. The first one
+  // also accepts, and hands each new session to a loop in turn.
+  struct Loop {
+    int epoll = -1;
+    int wakeup = -1;
+    std::thread thread;
+    std::map<std::uint64_t, std::shared_ptr<Session>> sessions;  // the loop's thread's own
+    std::mutex incomingMutex;
+    std::vector<std::shared_ptr<Session>> incoming;  // accepted, for this loop to take
+  };
 
   bool isPrinter(const std::string& name);
-  void acceptLoop();
-  void reapFinished();
+  Loop& loopOf(const Session& session);
+  void eventLoop(Loop& loop);
+  void acceptAll();
+  void refuse(int client);
+  void takeIncoming(Loop& loop);
+  void end(Loop& loop, std::uint64_t key);
+  void endExpiredNegotiations(Loop& loop);
 
   TerminalHost& host_;
   ListenerSettings settings_;
   int socket_ = -1;
-  int wakeup_ = -1;
   int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::vector<std::shared_ptr<Session>> sessions_;
+  std::vector<std::unique_ptr<Loop>> loops_;
+  std::atomic<bool> stopping_{false};
+  std::uint64_t nextKey_ = 0;  // the accepting loop's own
+  bool refusing_ = false;      // the limit is reached; logged once until it is not
+  std::atomic<std::size_t> sessionCount_{0};
+  std::mutex mutex_;  // printers_
   std::vector<std::string> printers_;
 };
 

@@ -37,5 +37,7 @@ class ServerListener {
 
 // A TCP port number, 0 to 65535.
 bool parsePort(std::string_view text, int& port);
+// A limit of connections, 1 to ListenerSettings::kMostMaxConnections.
+bool parseMaxConnections(std::string_view text, int& maxConnections);
 
 }  // namespace tn3270

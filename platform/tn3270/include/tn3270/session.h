@@ -1,17 +1,19 @@
-// One TN3270 connection: its socket, its telnet protocol and its own thread.
-//
-// The session thread alone reads the socket and runs the protocol. Writes from the server
-// (any thread) are queued and handed to that thread, so a task never waits for a slow or
-// vanished client; a client that lets too much output pile up is disconnected.
+// One TN3270 connection: its socket and its telnet protocol. It has no thread of its own:
+// the listener's event loop reads every session's socket and runs its protocol, and a
+// write from the server (a task's worker) goes out on the socket at once from the
+// writer's thread. Only what the socket does not take at once waits, for the event loop
+// to send when the client reads again; a client that lets too much pile up is
+// disconnected, so a task never waits for a slow or vanished client.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "server/terminal.h"
 #include "tn3270/print_page.h"
@@ -21,13 +23,17 @@ namespace tn3270 {
 
 class Session;
 
-// The listener's side of a session.
+// The listener's side of a session. attention and closed come without the session's lock
+// held, so the owner may write to the session from within; bind and wantsToWrite come
+// with it held and must not.
 class SessionOwner {
  public:
   virtual ~SessionOwner() = default;
   virtual DeviceAnswer bind(Session& session, const DeviceRequest& request) = 0;
   virtual void attention(Session& session, const bms::Inbound& input) = 0;
   virtual void closed(Session& session) = 0;
+  // The session has output the socket did not take: wake the event loop when it can.
+  virtual void wantsToWrite(Session& session, bool wants) = 0;
 };
 
 class Session : public server::TerminalDevice,
@@ -37,23 +43,37 @@ class Session : public server::TerminalDevice,
   static constexpr std::size_t kMaxQueued = 4 * 1024 * 1024;
   static constexpr auto kNegotiationTimeout = std::chrono::seconds(30);
 
-  Session(int socket, SessionOwner& owner);
+  // `key` names the session to its owner's event loop.
+  Session(int socket, SessionOwner& owner, std::uint64_t key);
   ~Session() override;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
-  void start();
-  // Ends the connection; the session thread closes it and tells the owner.
-  void stop();
-  void join();
-  bool finished() const { return finished_; }
+  int socket() const { return socket_; }
+  std::uint64_t key() const { return key_; }
+
+  // ---- the event loop's side ----
+  // Starts the negotiation.
+  void open();
+  // The socket is readable (or closed by the client): reads what is there and runs the
+  // protocol. False when the connection is over.
+  bool readable();
+  // The socket takes more: sends what waited. False when the connection is over.
+  bool writable();
+  // Still negotiating after kNegotiationTimeout.
+  bool negotiationExpired(std::chrono::steady_clock::time_point now) const;
+  // Ends the connection: nothing is written to the socket after this, and the owner is
+  // told. Once only.
+  void close();
 
   // The device name given at negotiation (terminal id, or printer name).
   const std::string& deviceName() const { return deviceName_; }
 
+  // ---- the server's side (any thread) ----
   // A display shows each write; a printer session prints what the task's writes print,
   // and ends the print job when the task ends.
   void send(const bms::Outbound& write) override;
   bool isPrinter() const override { return printer_; }
-  void taskStarted() override;
   void taskEnded() override;
   // Unlocks the keyboard, which the key locked at the emulator.
   void attentionWithoutTask() override;
@@ -68,39 +88,42 @@ class Session : public server::TerminalDevice,
   void ready() override;
   void record(std::string_view datastream) override;
 
-  void run();
-  void serve();
   void printLines(const std::vector<ds::PrintLine>& lines);
-  void enqueue(Queued item);
-  void takeQueued();
+  // Frames one record for the client (or keeps it until the client is in 3270 mode) and
+  // sends what the socket takes.
+  void output(Queued item);
+  void frame(const Queued& item);  // with mutex_ held, in 3270 mode
+  // Sends what waits for the socket, with mutex_ held. False when the client has let too
+  // much pile up or the socket failed.
   bool flush();
-  void wake();
+  void deliverAttentions();
 
-  int socket_;
-  int wakeup_;
+  const int socket_;
   SessionOwner& owner_;
-  Protocol protocol_;
-  std::thread thread_;
+  const std::uint64_t key_;
+  const std::chrono::steady_clock::time_point openedAt_ = std::chrono::steady_clock::now();
   std::string deviceName_;
-  bool printer_ = false;
-  std::string unsent_;  // bytes for the socket, session thread only
+  std::atomic<bool> printer_{false};
 
-  std::mutex printMutex_;
+  std::mutex printMutex_;  // before mutex_ when both are taken
   PrintPaper paper_;
   bool printedInTask_ = false;
 
-  std::mutex mutex_;
-  std::deque<Queued> queue_;  // from other threads
-  std::size_t queuedBytes_ = 0;
-  bool overflow_ = false;
+  std::mutex mutex_;                  // the protocol, the socket's output and the state below
+  Protocol protocol_;
+  std::deque<Queued> beforeReady_;    // writes that came before 3270 mode
+  std::size_t beforeReadyBytes_ = 0;
+  std::string unsent_;                // framed bytes the socket has not taken yet
+  bool wantsToWrite_ = false;
+  bool failed_ = false;
+  bool closed_ = false;
+  std::vector<bms::Inbound> attentions_;  // read, for the owner once the lock is released
+  std::atomic<bool> negotiated_{false};
 
   // Set by an attention key until the server answers it, as a real terminal locks its
   // keyboard: what a client sends meanwhile is dropped, so a flood of keys cannot pile up
   // work for the server.
   std::atomic<bool> awaitingAnswer_{false};
-
-  std::atomic<bool> stopping_{false};
-  std::atomic<bool> finished_{false};
 };
 
 }  // namespace tn3270

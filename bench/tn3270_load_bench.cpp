@@ -1,0 +1,639 @@
+// Terminals at reclens-server over TN3270, measured by a client of our own on raw sockets
+// (an emulator process per terminal would cost more than the server does).
+//
+// It builds a work directory with one key-sequenced file of `records` records, starts the
+// real server on it and drives the real programs with `sessions` terminals:
+//   - menu ENTER: RLNS, then ENTER on the menu, again and again;
+//   - list PF8:  RLNS, the shared file's list with no read limit, then PF8 page after page;
+// each with `think` ms between a terminal's answer and its next key, and with no pause
+// (every terminal's key always in flight). Beside them the same client against a trivial
+// responder in this process (it answers every key with a screen at once): the floor.
+// Then the server's resident memory before and after rounds of `sessions` terminals that
+// open the list, press PF8 `pages` times and disconnect without leaving it (`--load no`:
+// only these rounds).
+//
+//   tn3270_load_bench [--server PATH] [--programs DIR] [--records N] [--sessions N]
+//                     [--seconds S] [--think MS] [--rounds N] [--pages N] [--load no]
+//
+// Loopback only; every phase is bounded in time.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "cics/eib.h"
+#include "s3270.h"
+#include "tn3270/datastream.h"
+#include "tn3270/ebcdic.h"
+#include "tn3270/telnet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace tn3270;
+
+constexpr int kScreen = 24 * 80;
+constexpr int kMenuName = 4 * 80 + 24;    // the menu's file name field
+constexpr int kReadLimit = 9 * 80 + 29;   // the selection screen's read limit
+constexpr int kKeyLength = 10;
+constexpr int kRecordLength = 100;
+constexpr const char* kFileName = "SHARED";
+
+struct Settings {
+  fs::path server = fs::path(RECLENS_BINARY_DIR) / "bin" / "reclens-server";
+  fs::path programs = RECLENS_PROGRAM_DIR;
+  long records = 1'000'000;
+  int sessions = 100;
+  double seconds = 10;
+  int thinkMs = 100;
+  int rounds = 3;
+  int pages = 50;    // PF8s of each terminal of a memory round
+  bool load = true;  // false: only the memory rounds
+};
+
+// ---- the client ----------------------------------------------------------------------
+
+int connectTo(int port) {
+  // A server that stops answering ends the run, not hangs it.
+  const int s = tn3270::testing::loopbackConnection(port, 30);
+  if (s < 0) throw std::runtime_error(std::string("connect: ") + std::strerror(errno));
+  const int yes = 1;
+  setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  return s;
+}
+
+// A traditional TN3270 display (IBM-3278-2): negotiates, sends attention keys, and reads
+// the server's writes until one unlocks the keyboard.
+class Terminal {
+ public:
+  explicit Terminal(int port) : socket_(connectTo(port)) {
+    answer();  // the first screen: clear, unlocked
+  }
+  ~Terminal() { close(socket_); }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Types each text into the field at its position (erasing the rest of the field first),
+  // sends the attention key with every modified field, as a terminal does, and returns the
+  // time until the answer's keyboard-unlocking write has arrived, in milliseconds. On an
+  // unformatted screen the text goes out without a buffer address.
+  double key(std::uint8_t aid, int cursor, const std::vector<std::pair<int, std::string>>& typed,
+             bool unformatted = false) {
+    std::string record(1, static_cast<char>(aid));
+    ds::appendAddress(record, cursor);
+    if (unformatted) {
+      for (const auto& typedField : typed)
+        for (char c : typedField.second) record.push_back(static_cast<char>(toEbcdic(c)));
+    } else {
+      for (const auto& [position, text] : typed) type(position, text);
+      for (int a = 0; a < kScreen; ++a) {
+        if (!attribute_[a] || !(screen_[a] & 0x01)) continue;
+        record.push_back(static_cast<char>(ds::kSetBufferAddress));
+        ds::appendAddress(record, (a + 1) % kScreen);
+        for (int p = (a + 1) % kScreen; p != a && !attribute_[p]; p = (p + 1) % kScreen)
+          if (screen_[p] != 0) record.push_back(static_cast<char>(screen_[p]));
+      }
+    }
+    std::string framed;
+    for (char c : record) {
+      framed.push_back(c);
+      if (static_cast<std::uint8_t>(c) == telnet::kIac) framed.push_back(c);
+    }
+    framed += {static_cast<char>(telnet::kIac), static_cast<char>(telnet::kEor)};
+    const auto sent = Clock::now();
+    sendAll(framed);
+    answer();
+    return std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+  }
+
+  // The last write's text (EBCDIC translated, orders left in as they come).
+  const std::string& lastWrite() const { return last_; }
+
+ private:
+  void sendAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (n <= 0) throw std::runtime_error("send failed");
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  // Reads until a 3270 write that restores the keyboard has arrived, answering the
+  // negotiation on the way.
+  void answer() {
+    for (;;) {
+      while (parsed_ < in_.size()) {
+        if (!step()) break;
+        if (unlocked_) {
+          unlocked_ = false;
+          return;
+        }
+      }
+      char buffer[16384];
+      const ssize_t n = recv(socket_, buffer, sizeof buffer, 0);
+      if (n <= 0) throw std::runtime_error(n == 0 ? "server closed" : "no answer in time");
+      in_.erase(0, parsed_);
+      parsed_ = 0;
+      in_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+  // Takes one telnet element from in_; false when it is not complete yet.
+  bool step() {
+    const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(in_[parsed_ + i]); };
+    const std::size_t left = in_.size() - parsed_;
+    if (at(0) != telnet::kIac) {
+      record_.push_back(in_[parsed_++]);
+      return true;
+    }
+    if (left < 2) return false;
+    const std::uint8_t command = at(1);
+    if (command == telnet::kIac) {
+      record_.push_back(in_[parsed_ + 1]);
+      parsed_ += 2;
+    } else if (command == telnet::kEor) {
+      parsed_ += 2;
+      onRecord();
+    } else if (command == telnet::kDo || command == telnet::kWill || command == telnet::kDont ||
+               command == telnet::kWont) {
+      if (left < 3) return false;
+      onOption(command, at(2));
+      parsed_ += 3;
+    } else if (command == telnet::kSb) {
+      const std::size_t end = in_.find({static_cast<char>(telnet::kIac), static_cast<char>(telnet::kSe)},
+                                       parsed_ + 2);
+      if (end == std::string::npos) return false;
+      const std::string body = in_.substr(parsed_ + 2, end - parsed_ - 2);
+      parsed_ = end + 2;
+      if (body.size() >= 2 && static_cast<std::uint8_t>(body[0]) == telnet::kTerminalType &&
+          static_cast<std::uint8_t>(body[1]) == telnet::kSend) {
+        std::string reply = {static_cast<char>(telnet::kIac), static_cast<char>(telnet::kSb),
+                             static_cast<char>(telnet::kTerminalType), static_cast<char>(telnet::kIs)};
+        reply += "IBM-3278-2";
+        reply += {static_cast<char>(telnet::kIac), static_cast<char>(telnet::kSe)};
+        sendAll(reply);
+      }
+    } else {
+      parsed_ += 2;
+    }
+    return true;
+  }
+
+  void onOption(std::uint8_t verb, std::uint8_t option) {
+    std::uint8_t reply = 0;
+    if (option == telnet::kTn3270e) reply = verb == telnet::kDo ? telnet::kWont : telnet::kDont;
+    else if (verb == telnet::kDo) reply = telnet::kWill;
+    else if (verb == telnet::kWill) reply = telnet::kDo;
+    else return;
+    if (option != telnet::kTn3270e) {  // answer each option once
+      auto& answered = verb == telnet::kDo ? willSent_ : doSent_;
+      if (answered[option]) return;
+      answered[option] = true;
+    }
+    sendAll(std::string{static_cast<char>(telnet::kIac), static_cast<char>(reply), static_cast<char>(option)});
+  }
+
+  void type(int position, const std::string& text) {
+    int a = position;
+    while (a > 0 && !attribute_[a]) --a;
+    if (attribute_[a]) screen_[a] |= 0x01;  // the field's modified bit
+    for (int p = position; p < kScreen && !attribute_[p]; ++p) screen_[p] = 0;
+    for (std::size_t i = 0; i < text.size() && position + static_cast<int>(i) < kScreen; ++i)
+      screen_[position + i] = toEbcdic(text[i]);
+  }
+
+  // Applies one outbound write to the screen model: the orders the server sends.
+  void apply(std::string_view record) {
+    const auto command = static_cast<std::uint8_t>(record[0]);
+    const auto wcc = static_cast<std::uint8_t>(record[1]);
+    if (command == ds::kEraseWrite) {
+      screen_.fill(0);
+      attribute_.fill(false);
+    }
+    if (wcc & ds::wcc::kResetMdt)
+      for (int a = 0; a < kScreen; ++a)
+        if (attribute_[a]) screen_[a] &= static_cast<std::uint8_t>(~0x01);
+    int at = 0;
+    for (std::size_t i = 2; i < record.size(); ++i) {
+      const auto b = static_cast<std::uint8_t>(record[i]);
+      if (b == ds::kSetBufferAddress && i + 2 < record.size()) {
+        at = ds::decodeAddress(static_cast<std::uint8_t>(record[i + 1]), static_cast<std::uint8_t>(record[i + 2]));
+        i += 2;
+      } else if (b == ds::kStartField && i + 1 < record.size()) {
+        attribute_[at % kScreen] = true;
+        screen_[at % kScreen] = static_cast<std::uint8_t>(record[++i]);
+        ++at;
+      } else if (b == ds::kInsertCursor) {
+      } else {
+        attribute_[at % kScreen] = false;
+        screen_[at % kScreen] = b;
+        ++at;
+      }
+    }
+  }
+
+  void onRecord() {
+    if (record_.size() >= 2) {
+      apply(record_);
+      const auto wcc = static_cast<std::uint8_t>(record_[1]);
+      unlocked_ = (wcc & ds::wcc::kKeyboardRestore) != 0;
+      last_.clear();
+      for (char c : record_) {
+        const char shown = toLatin1(static_cast<std::uint8_t>(c));
+        last_.push_back(static_cast<unsigned char>(shown) < 0x20 ? '.' : shown);
+      }
+    }
+    record_.clear();
+  }
+
+  std::array<std::uint8_t, kScreen> screen_{};
+  std::array<bool, kScreen> attribute_{};
+  int socket_;
+  std::string in_;
+  std::size_t parsed_ = 0;
+  std::string record_;
+  std::string last_;
+  bool unlocked_ = false;
+  bool willSent_[256] = {};
+  bool doSent_[256] = {};
+};
+
+// ---- the trivial responder: the floor ------------------------------------------------
+
+// Negotiates as the server does (the project's own protocol) and answers every record
+// with one full screen of text at once.
+class Responder {
+ public:
+  Responder() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int yes = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || listen(listener_, 256) < 0)
+      throw std::runtime_error("responder cannot listen");
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    bms::Outbound screen;
+    screen.erase = true;
+    screen.freekb = true;
+    screen.text = std::string(kScreen - 80, 'X');
+    screen_ = ds::encodeWrite(screen, kScreen);
+    accepter_ = std::thread([this] { acceptLoop(); });
+  }
+  ~Responder() {
+    shutdown(listener_, SHUT_RDWR);
+    close(listener_);
+    accepter_.join();
+    for (std::thread& t : connections_) t.join();
+  }
+  int port() const { return port_; }
+
+ private:
+  struct Connection final : Protocol::Handler {
+    Connection() : protocol(*this) {}
+    DeviceAnswer bind(const DeviceRequest&) override { return {true, "FLR1", 0}; }
+    void ready() override { answerDue = true; }
+    void record(std::string_view) override { answerDue = true; }
+    Protocol protocol;
+    bool answerDue = false;
+  };
+
+  void acceptLoop() {
+    for (;;) {
+      const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) return;
+      const int yes = 1;
+      setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+      connections_.emplace_back([this, client] { serve(client); });
+    }
+  }
+
+  void serve(int client) {
+    Connection c;
+    c.protocol.open();
+    char buffer[16384];
+    for (;;) {
+      if (c.answerDue && c.protocol.isReady()) {
+        c.protocol.sendRecord(screen_);
+        c.answerDue = false;
+      }
+      const std::string out = c.protocol.takeOutput();
+      if (!out.empty() && ::send(client, out.data(), out.size(), MSG_NOSIGNAL) < 0) break;
+      const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      c.protocol.receive({buffer, static_cast<std::size_t>(n)});
+      if (c.protocol.failed()) break;
+    }
+    close(client);
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::string screen_;
+  std::thread accepter_;
+  std::vector<std::thread> connections_;
+};
+
+// ---- the work directory and the server -------------------------------------------------
+
+void check(int rc, sqlite3* db, const char* what) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+void makeDataSet(const fs::path& path, long records) {
+  fs::create_directories(path.parent_path());
+  sqlite3* db = nullptr;
+  check(sqlite3_open(path.c_str(), &db), db, "open");
+  check(sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; CREATE TABLE records(key BLOB PRIMARY KEY, data BLOB NOT NULL)"
+                     " STRICT, WITHOUT ROWID; BEGIN",
+                     nullptr, nullptr, nullptr),
+        db, "create");
+  sqlite3_stmt* insert = nullptr;
+  check(sqlite3_prepare_v2(db, "INSERT INTO records VALUES (?, ?)", -1, &insert, nullptr), db, "prepare");
+  std::string record(kRecordLength, ' ');
+  for (long i = 0; i < records; ++i) {
+    char key[24];
+    std::snprintf(key, sizeof key, "%010ld", i);
+    record.replace(0, kKeyLength, key);
+    for (int j = kKeyLength; j < kRecordLength; ++j) record[static_cast<std::size_t>(j)] = static_cast<char>('A' + (i + j) % 26);
+    sqlite3_bind_blob(insert, 1, key, kKeyLength, SQLITE_STATIC);
+    sqlite3_bind_blob(insert, 2, record.data(), kRecordLength, SQLITE_STATIC);
+    check(sqlite3_step(insert), db, "insert");
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+  sqlite3_close(db);
+}
+
+pid_t spawn(const std::vector<std::string>& arguments, const fs::path& output) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(out, 2);
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int waitFor(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ServerProcess {
+ public:
+  ServerProcess(const Settings& settings, const fs::path& work) {
+    fs::remove(work / "tn3270.port");
+    pid_ = spawn({settings.server.string(), "--work", work.string(), "--programs", settings.programs.string(),
+                  "--port", "0"},
+                 work / "server.out");
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (port_ == 0) {
+      if (Clock::now() > deadline) throw std::runtime_error("the server did not start: see server.out");
+      std::ifstream(work / "tn3270.port") >> port_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~ServerProcess() {
+    kill(pid_, SIGTERM);
+    waitFor(pid_);
+  }
+  int port() const { return port_; }
+
+  long residentKilobytes() const { return statusField("VmRSS:"); }
+  long threads() const { return statusField("Threads:"); }
+
+ private:
+  long statusField(const std::string& wanted) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+      if (key == wanted) {
+        status >> value;
+        return value;
+      }
+      status.ignore(1 << 10, '\n');
+    }
+    return 0;
+  }
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+// ---- the load ----------------------------------------------------------------------------
+
+// What one terminal does before it is measured, and the key it then presses again and again.
+struct Scenario {
+  const char* name;
+  std::function<void(Terminal&)> prepare;
+  std::function<double(Terminal&)> key;
+};
+
+void startSession(Terminal& t) {
+  t.key(cics::aid::kEnter, 4, {{0, "RLNS"}}, true);
+  if (t.lastWrite().find("FILE OR MAP NAME") == std::string::npos)
+    throw std::runtime_error("no menu: " + t.lastWrite().substr(0, 200));
+}
+
+void openList(Terminal& t) {
+  startSession(t);
+  t.key(cics::aid::pf(1), kMenuName + 6, {{kMenuName, kFileName}});
+  if (std::getenv("BENCH_DEBUG")) std::fprintf(stderr, "selection: %s\n", t.lastWrite().c_str());
+  t.key(cics::aid::pf(1), kReadLimit + 1, {{kReadLimit, "0"}});
+  if (t.lastWrite().find("0000000015") == std::string::npos)
+    throw std::runtime_error("no list: " + t.lastWrite());
+}
+
+const Scenario kMenuEnter{"menu ENTER", startSession,
+                          [](Terminal& t) { return t.key(cics::aid::kEnter, kMenuName, {}); }};
+const Scenario kListPf8{"list PF8", openList, [](Terminal& t) { return t.key(cics::aid::pf(8), 0, {}); }};
+const Scenario kFloor{"floor", [](Terminal&) {}, [](Terminal& t) { return t.key(cics::aid::kEnter, 0, {}); }};
+
+struct Figures {
+  std::size_t keys = 0;
+  double seconds = 0;
+  double p50 = 0, p99 = 0, max = 0;
+  int failed = 0;
+};
+
+Figures run(int port, const Scenario& scenario, int sessions, double seconds, int thinkMs) {
+  std::mutex mutex;
+  std::vector<double> all;
+  std::atomic<int> prepared{0}, failed{0};
+  std::atomic<bool> go{false};
+  Clock::time_point end;
+  std::vector<std::thread> threads;
+  for (int n = 0; n < sessions; ++n) {
+    threads.emplace_back([&] {
+      std::vector<double> mine;
+      try {
+        Terminal t(port);
+        scenario.prepare(t);
+        ++prepared;
+        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (Clock::now() < end) {
+          mine.push_back(scenario.key(t));
+          if (thinkMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(thinkMs));
+        }
+      } catch (const std::exception& e) {
+        if (failed++ == 0) std::fprintf(stderr, "%s: a terminal failed: %s\n", scenario.name, e.what());
+        ++prepared;
+      }
+      std::lock_guard lock(mutex);
+      all.insert(all.end(), mine.begin(), mine.end());
+    });
+  }
+  while (prepared < sessions) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto start = Clock::now();
+  end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  go = true;
+  for (std::thread& t : threads) t.join();
+  Figures f;
+  f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  f.failed = failed;
+  f.keys = all.size();
+  if (!all.empty()) {
+    std::sort(all.begin(), all.end());
+    f.p50 = all[all.size() / 2];
+    f.p99 = all[all.size() * 99 / 100];
+    f.max = all.back();
+  }
+  return f;
+}
+
+void print(const char* against, const Scenario& scenario, int thinkMs, const Figures& f) {
+  std::printf("%-8s %-11s think %3d ms: %7zu keys in %5.1f s = %8.0f keys/s; p50 %6.3f ms, p99 %6.3f ms, max %7.3f ms%s\n",
+              against, scenario.name, thinkMs, f.keys, f.seconds, static_cast<double>(f.keys) / f.seconds, f.p50,
+              f.p99, f.max, f.failed ? "  (terminals failed)" : "");
+  std::fflush(stdout);
+}
+
+// Rounds of terminals that open the list, page and go without leaving it.
+// Round 0 warms the server up (its first threads, the data set's cache) and is not counted.
+void memoryRounds(const ServerProcess& server, const Settings& s) {
+  long before = server.residentKilobytes();
+  std::printf("server resident memory: %ld KiB at the start, %ld threads\n", before, server.threads());
+  long previous = before;
+  for (int round = 0; round <= s.rounds; ++round) {
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int n = 0; n < s.sessions; ++n)
+      threads.emplace_back([&] {
+        try {
+          Terminal t(server.port());
+          openList(t);
+          for (int page = 0; page < s.pages; ++page) kListPf8.key(t);
+        } catch (const std::exception& e) {
+          if (failed++ == 0) std::fprintf(stderr, "memory round: %s\n", e.what());
+        }
+      });
+    for (std::thread& t : threads) t.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the server notices the closes
+    const long now = server.residentKilobytes();
+    std::printf("after round %d: %ld KiB (%+ld KiB), %ld threads%s\n", round, now, now - previous, server.threads(),
+                failed ? "  (terminals failed)" : "");
+    previous = now;
+    if (round == 0) before = now;
+  }
+  std::printf("growth a round: %.0f KiB (target below 1024)\n",
+              static_cast<double>(previous - before) / s.rounds);
+}
+
+bool parse(int argc, char** argv, Settings& s) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view flag = argv[i];
+    const char* value = argv[i + 1];
+    if (flag == "--server") s.server = value;
+    else if (flag == "--programs") s.programs = value;
+    else if (flag == "--records") s.records = std::atol(value);
+    else if (flag == "--sessions") s.sessions = std::atoi(value);
+    else if (flag == "--seconds") s.seconds = std::atof(value);
+    else if (flag == "--think") s.thinkMs = std::atoi(value);
+    else if (flag == "--rounds") s.rounds = std::atoi(value);
+    else if (flag == "--pages") s.pages = std::atoi(value);
+    else if (flag == "--load") s.load = std::string_view(value) != "no";
+    else return false;
+  }
+  return argc % 2 == 1 && s.sessions > 0 && s.sessions <= 1000 && s.seconds > 0 && s.seconds <= 600;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings s;
+  if (!parse(argc, argv, s)) {
+    std::fprintf(stderr,
+                 "usage: tn3270_load_bench [--server PATH] [--programs DIR] [--records N] [--sessions N]"
+                 " [--seconds S] [--think MS] [--rounds N] [--pages N] [--load no]\n");
+    return 2;
+  }
+  const fs::path work = fs::temp_directory_path() / ("reclens-tn3270-bench-" + std::to_string(getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  try {
+    std::printf("%d terminals, %ld records in the shared file, %.0f s a phase\n", s.sessions, s.records, s.seconds);
+    makeDataSet(work / "data" / "BENCH" / "SHARED.VSM", s.records);
+    const fs::path defineFile = s.server.parent_path() / "reclens-define-file";
+    const pid_t define = spawn({defineFile.string(), "--work", work.string(), "--name", kFileName, "--type", "K",
+                                "--data-set", "C:\\BENCH\\SHARED.VSM", "--record-length",
+                                std::to_string(kRecordLength), "--key-position", "1", "--key-length",
+                                std::to_string(kKeyLength), "--description", "SHARED BENCH FILE"},
+                               work / "define.out");
+    if (waitFor(define) != 0) throw std::runtime_error("reclens-define-file failed: see define.out");
+    if (s.load) {
+      Responder floor;
+      print("floor", kFloor, s.thinkMs, run(floor.port(), kFloor, s.sessions, s.seconds, s.thinkMs));
+      print("floor", kFloor, 0, run(floor.port(), kFloor, s.sessions, s.seconds, 0));
+    }
+    ServerProcess server(s, work);
+    for (const Scenario* scenario : {&kMenuEnter, &kListPf8}) {
+      if (!s.load) break;
+      print("server", *scenario, s.thinkMs, run(server.port(), *scenario, s.sessions, s.seconds, s.thinkMs));
+      print("server", *scenario, 0, run(server.port(), *scenario, s.sessions, s.seconds, 0));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    memoryRounds(server, s);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tn3270_load_bench: %s (work directory %s kept)\n", e.what(), work.c_str());
+    return 1;
+  }
+  fs::remove_all(work);
+  return 0;
+}
