@@ -113,6 +113,11 @@ struct Server::Impl final : cics::Region {
   int scheduledTerminals = 0;
   int workers = 0;
   int idleWorkers = 0;
+  // A worker that has just finished looks for the next key for a moment before it sleeps:
+  // under load the next key comes within that moment and is taken without a wake-up.
+  static constexpr auto kLookAround = std::chrono::microseconds(2000);
+  std::atomic<std::size_t> readyLength{0};  // ready.size(), for the worker looking around
+  int lookingWorkers = 0;                   // workers looking around: counted idle, not asleep
   int busyWorkers = 0;
   int maxWorkers = 0;
   std::vector<std::thread> running;       // a worker's thread, until it ends
@@ -156,6 +161,7 @@ struct Server::Impl final : cics::Region {
   void startWorker();                    // with the pool held
   void watchQueue();
   void workerLoop();
+  void lookAround(std::unique_lock<std::mutex>& lock);
   void serve(const std::shared_ptr<Terminal>& t);
   void runWork(Terminal& t, Work work);
   void enqueueStarts(std::vector<cics::StartRequest>& starts);
@@ -217,6 +223,7 @@ void Server::Impl::schedule(std::shared_ptr<Terminal> t, bool again) {
     std::lock_guard lock(poolMutex);
     if (!again) ++scheduledTerminals;
     ready.push_back({std::move(t), std::chrono::steady_clock::now()});
+    readyLength.store(ready.size(), std::memory_order_release);
     if (stopping) return;
     // Workers enough to keep the processors busy; more only while the queue stands still
     // (tasks waiting for locks rather than running), so that such tasks seldom hold up the
@@ -226,6 +233,8 @@ void Server::Impl::schedule(std::shared_ptr<Terminal> t, bool again) {
       return;
     }
     wakeWatcher = idleWorkers == 0;
+    // A worker looking around takes this key, when it is the only one waiting.
+    if (static_cast<int>(ready.size()) <= lookingWorkers) return;
   }
   // Signalled after the lock is released: the worker woken does not wait for it again.
   workReady.notify_one();
@@ -263,6 +272,7 @@ void Server::Impl::workerLoop() {
   std::unique_lock lock(poolMutex);
   for (;;) {
     ++idleWorkers;
+    if (ready.empty() && !stopping && lookingWorkers == 0) lookAround(lock);
     const bool woken = workReady.wait_for(lock, options.idleWorkerTimeout,
                                           [this] { return stopping || !ready.empty(); });
     --idleWorkers;
@@ -273,6 +283,7 @@ void Server::Impl::workerLoop() {
     }
     std::shared_ptr<Terminal> t = std::move(ready.front().terminal);
     ready.pop_front();
+    readyLength.store(ready.size(), std::memory_order_release);
     lock.unlock();
     serve(t);
     lock.lock();
@@ -284,6 +295,17 @@ void Server::Impl::workerLoop() {
   running.erase(self);
   --workers;
   if (idleWaiters > 0) idle.notify_all();
+}
+
+// One worker at a time: the pool's lock is released while it looks.
+void Server::Impl::lookAround(std::unique_lock<std::mutex>& lock) {
+  ++lookingWorkers;
+  lock.unlock();
+  const auto until = std::chrono::steady_clock::now() + kLookAround;
+  while (readyLength.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::yield();
+  lock.lock();
+  --lookingWorkers;
 }
 
 // Runs the terminal's next piece of work, then hands the terminal on: back to the ready
