@@ -58,6 +58,11 @@ class DataSet {
   struct Pool;
 
  public:
+  // What every reading connection runs once it is open: its page cache, in KiB. Walks read
+  // each page once, lookups keep the upper levels of the tree; the idle readers of a busy
+  // data set hold 32 MiB at most. (Benchmarks open their plain SQLite loops the same way.)
+  static constexpr std::string_view kReaderSettings = "PRAGMA cache_size=-512";
+
   // Which way to look from a key: the first record at or after it, after it, at or before
   // it, before it.
   enum class Seek { AtOrAfter, After, AtOrBefore, Before };
