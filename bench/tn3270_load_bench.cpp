@@ -29,7 +29,9 @@
 //
 //   tn3270_load_bench [--server PATH] [--programs DIR] [--records N] [--sessions N]
 //                     [--seconds S] [--think MS] [--load-rounds N] [--rounds N] [--pages N]
-//                     [--load no] [--server-cpus LIST] [--client-cpus LIST]
+//                     [--load no] [--server-cpus LIST] [--client-cpus LIST] [--only floor|menu|list]
+//
+// --think 0 runs the closed loop alone; --only runs one scenario's phases alone.
 //
 // Loopback only; every phase is bounded in time.
 #include <arpa/inet.h>
@@ -98,6 +100,7 @@ struct Settings {
   int pages = 50;      // PF8s of each terminal of a memory round
   bool load = true;    // false: only the memory rounds
   std::optional<cpu_set_t> serverCpus, clientCpus;
+  std::string only;    // "floor", "menu" or "list": that phase alone
 };
 
 // ---- the client ----------------------------------------------------------------------
@@ -619,7 +622,7 @@ struct Phase {
 
 void printMedians(const std::vector<Phase>& phases, int thinkMs, int sessions) {
   std::printf("medians over %zu rounds, %d terminals, think time %d ms (random) or none (closed loop):\n",
-              phases.front().think.size(), sessions, thinkMs);
+              phases.front().closed.size(), sessions, thinkMs);
   const auto of = [](const std::vector<Figures>& figures, double Figures::*field) {
     std::vector<double> values;
     for (const Figures& f : figures) values.push_back(f.*field);
@@ -631,6 +634,12 @@ void printMedians(const std::vector<Phase>& phases, int thinkMs, int sessions) {
     return median(values);
   };
   for (const Phase& p : phases) {
+    if (p.think.empty()) {
+      std::printf("  %-6s %-10s closed: %6.0f keys/s, p50 %6.3f ms, p99 %6.3f ms, CPU %6.1f us a key\n", p.against,
+                  p.scenario->name, rate(p.closed), of(p.closed, &Figures::p50), of(p.closed, &Figures::p99),
+                  of(p.closed, &Figures::cpuPerKey));
+      continue;
+    }
     const double thinkCpu = of(p.think, &Figures::cpuPerKey), closedCpu = of(p.closed, &Figures::cpuPerKey);
     std::printf("  %-6s %-10s think: %6.0f keys/s, p50 %6.3f ms, p99 %6.3f ms, CPU %6.1f us a key"
                 " (target p99 below 2 ms)\n",
@@ -690,6 +699,7 @@ bool parse(int argc, char** argv, Settings& s) {
     else if (flag == "--rounds") s.rounds = std::atoi(value);
     else if (flag == "--pages") s.pages = std::atoi(value);
     else if (flag == "--load") s.load = std::string_view(value) != "no";
+    else if (flag == "--only") s.only = value;
     else if (flag == "--server-cpus") {
       if (!parseCpus(value, s.serverCpus.emplace())) return false;
     } else if (flag == "--client-cpus") {
@@ -699,7 +709,7 @@ bool parse(int argc, char** argv, Settings& s) {
     }
   }
   return argc % 2 == 1 && s.sessions > 0 && s.sessions <= 1000 && s.seconds > 0 && s.seconds <= 600 &&
-         s.thinkMs > 0 && s.loadRounds > 0;
+         s.thinkMs >= 0 && s.loadRounds > 0 && (s.only.empty() || s.only == "floor" || s.only == "menu" || s.only == "list");
 }
 
 }  // namespace
@@ -711,7 +721,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: tn3270_load_bench [--server PATH] [--programs DIR] [--records N] [--sessions N]"
                  " [--seconds S] [--think MS] [--load-rounds N] [--rounds N] [--pages N] [--load no]"
-                 " [--server-cpus LIST] [--client-cpus LIST]\n");
+                 " [--server-cpus LIST] [--client-cpus LIST] [--only floor|menu|list]\n");
     return 2;
   }
   if (s.clientCpus) sched_setaffinity(0, sizeof *s.clientCpus, &*s.clientCpus);
@@ -736,14 +746,17 @@ int main(int argc, char** argv) {
     if (s.load) {
       ListeningProcess floor({fs::read_symlink("/proc/self/exe").string(), "--floor", (work / "floor.port").string()},
                              work / "floor.port", work / "floor.out", s.serverCpus);
-      std::vector<Phase> phases = {{"floor", &floor, &kFloorKey, {}, {}},
-                                   {"server", &server, &kMenuEnter, {}, {}},
-                                   {"server", &server, &kListPf8, {}, {}}};
+      std::vector<Phase> phases;
+      if (s.only.empty() || s.only == "floor") phases.push_back({"floor", &floor, &kFloorKey, {}, {}});
+      if (s.only.empty() || s.only == "menu") phases.push_back({"server", &server, &kMenuEnter, {}, {}});
+      if (s.only.empty() || s.only == "list") phases.push_back({"server", &server, &kListPf8, {}, {}});
       for (int round = 1; round <= s.loadRounds; ++round) {
         std::printf("round %d:\n", round);
         for (Phase& p : phases) {
-          p.think.push_back(run(*p.target, *p.scenario, s.sessions, s.seconds, s.thinkMs));
-          print(p.against, *p.scenario, s.thinkMs, p.think.back());
+          if (s.thinkMs > 0) {
+            p.think.push_back(run(*p.target, *p.scenario, s.sessions, s.seconds, s.thinkMs));
+            print(p.against, *p.scenario, s.thinkMs, p.think.back());
+          }
           p.closed.push_back(run(*p.target, *p.scenario, s.sessions, s.seconds, 0));
           print(p.against, *p.scenario, 0, p.closed.back());
         }

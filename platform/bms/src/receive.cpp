@@ -8,8 +8,13 @@
 namespace bms {
 
 cics::Resp receiveMap(const MapDef& map, const Inbound& input, std::span<char> symbolic) {
+  return receiveMap(CheckedMap(map), input, symbolic);
+}
+
+cics::Resp receiveMap(const CheckedMap& checked, const Inbound& input, std::span<char> symbolic) {
+  const MapDef& map = *checked.definition;
   if (symbolic.size() < static_cast<std::size_t>(symbolicLength(map))) return cics::Resp::LengErr;
-  if (!checkMap(map).empty()) return cics::Resp::InvReq;
+  if (!checked.sound) return cics::Resp::InvReq;
   const auto sentFor = [&input](const FieldDef& f) -> const InField* {
     for (const InField& in : input.fields)
       if (in.position == f.position) return &in;

@@ -24,7 +24,12 @@ bool allNull(std::span<const char> data) {
 }  // namespace
 
 Rendering renderMap(const MapDef& map, const cics::SendMapOptions& options) {
-  if (!checkMap(map).empty()) return {Resp::InvReq, {}};
+  return renderMap(CheckedMap(map), options);
+}
+
+Rendering renderMap(const CheckedMap& checked, const cics::SendMapOptions& options) {
+  if (!checked.sound) return {Resp::InvReq, {}};
+  const MapDef& map = *checked.definition;
   std::span<const char> symbolic;
   if (!options.maponly) {
     const auto given = lengthOf(options.from, options.length);

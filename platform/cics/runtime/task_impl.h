@@ -89,7 +89,7 @@ class Task final : public Api {
 
   // The map a SEND MAP or RECEIVE MAP names; the task abends when it or its mapset is not
   // installed.
-  const bms::MapDef& findMap(std::string_view mapset, std::string_view map);
+  const bms::CheckedMap& findMap(std::string_view mapset, std::string_view map);
   // A SEND's rendering to the terminal, or the condition that stopped it.
   Resp send(const bms::Rendering& rendering);
 
