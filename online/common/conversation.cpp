@@ -68,10 +68,14 @@ void Conversation::sendMessageText(std::string_view text) {
   online::sendMessageText(cics, text);
 }
 
+cics::ReturnOptions Conversation::continuation() {
+  return {.transid = program.transid, .commarea = commarea.front(program.returnLength),
+          .length = program.returnLength};
+}
+
 // RETURN never comes back; the compiler does not carry that through the virtual call.
 void Conversation::continueConversation() {
-  cics.returnTo({.transid = program.transid, .commarea = commarea.front(program.returnLength),
-                 .length = program.returnLength});
+  cics.returnTo(continuation());
   std::abort();
 }
 
@@ -115,10 +119,20 @@ std::string taskTerminatedText(std::string_view previousProgram) {
 
 void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers) {
   Conversation conversation(cics, program);
+  // The frame's own ends are the program's last steps: their RETURN comes back, and the
+  // program leaves by returning from here instead of by unwinding.
+  const auto sendAndContinue = [&] {
+    conversation.sendScreen();
+    cics.returnAtEnd(conversation.continuation());
+  };
+  const auto endWithText = [&](std::string_view text) {
+    conversation.sendMessageText(text);
+    cics.returnAtEnd({});
+  };
   if (cics.eib().eibcalen == 0) {
-    if (!program.startText.empty()) conversation.endWithText(program.startText);
+    if (!program.startText.empty()) return endWithText(program.startText);
     handlers.started(conversation);
-    conversation.sendAndContinue();
+    return sendAndContinue();
   }
   conversation.commarea.receive(cics.commarea());
   handlers.entered(conversation);
@@ -127,7 +141,7 @@ void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandl
   const char transferState = conversation.commarea.flag(SessionCommarea::kTransferState);
   if (!program.terminatedProgram.empty() && transferState == 'X') {
     handlers.terminating(conversation);
-    conversation.endWithText(taskTerminatedText(program.terminatedProgram));
+    return endWithText(taskTerminatedText(program.terminatedProgram));
   }
   if (program.resumesAfterFailedTransfer && transferState == 'N') enteredByXctl = false;
   if (program.resumesAfterFailedTransfer || !program.terminatedProgram.empty())
@@ -139,7 +153,7 @@ void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandl
     conversation.receiveScreen();
     handlers.resumed(conversation);
   }
-  conversation.sendAndContinue();
+  sendAndContinue();
 }
 
 }  // namespace online

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ class Task final : public Api {
   Resp link(const LinkOptions&) override;
   Resp xctl(const XctlOptions&) override;
   [[noreturn]] void returnTo(const ReturnOptions&) override;
+  void returnAtEnd(const ReturnOptions&) override;
   [[noreturn]] void abend(std::string_view code) override;
 
   Resp asktime() override;
@@ -74,6 +76,10 @@ class Task final : public Api {
   void begin(std::uint16_t function);
   Resp done(Resp r);
   [[noreturn]] void leave(std::exception_ptr ending);
+  // RETURN's checks (a condition raises) and where it goes.
+  ReturnUnwind returning(const ReturnOptions& o);
+  // What a RETURN leaves of the task when its program ends at `depth`.
+  void endLevel(ReturnUnwind& r, int depth);
 
   // Where a LINK or XCTL goes: the program, and the length of the COMMAREA it takes.
   // PGMIDERR for a program not defined, then LENGERR for a length the area cannot give.
@@ -101,6 +107,7 @@ class Task final : public Api {
   std::string program_;
   int depth_ = 0;
   std::exception_ptr ending_;
+  std::optional<ReturnUnwind> returned_;  // by returnAtEnd: acted upon when the entry returns
   bool retrieved_ = false;
   TaskOutcome outcome_;
 };

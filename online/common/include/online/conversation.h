@@ -13,8 +13,9 @@
 // Each task gets a fresh Conversation: the working copy of the SessionCommarea, the
 // symbolic map (all X'00', so that unset fields go out with the map's own values), the
 // cursor and the response of the last RESP command. A handler that returns has the screen
-// sent and the conversation continued; the routines marked [[noreturn]] end the program's
-// part of the task, so nothing after them runs.
+// sent and the conversation continued, and conversationMain returns once it has issued that
+// RETURN (the program's entry ends with it); the routines marked [[noreturn]] end the
+// program's part of the task, so nothing after them runs.
 #pragma once
 
 #include <cstdint>
@@ -105,6 +106,8 @@ class Conversation {
   // ReceiveScreen: RECEIVE MAP into the symbolic map (a MAPFAIL leaves it as it was).
   cics::Resp receiveScreen();
   void sendMessageText(std::string_view text);
+  // RETURN TRANSID of the program's own transaction with the working copy.
+  cics::ReturnOptions continuation();
   [[noreturn]] void continueConversation();
   [[noreturn]] void endTask();
   [[noreturn]] void sendAndContinue();
@@ -144,7 +147,8 @@ class ScreenHandlers {
 
 // ConversationMain: start test, intake, transfer state, first display or resumed
 // conversation; a handler that returns has its screen sent and the conversation continued.
-[[noreturn]] void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers);
+// It returns only after its own last RETURN, and the entry returns straight after it.
+void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers);
 
 // What a program typed on a clear screen answers (ScreenProgram::startText).
 namespace start_text {
