@@ -9,6 +9,13 @@
 
 namespace online {
 
+namespace {
+// How a routine that ends the program's part of the task leaves the program's own frames
+// inside conversationMain, once its RETURN is done. Not a std::exception, so that the
+// programs' own handlers do not take it for an error.
+struct FrameEnded {};
+}  // namespace
+
 std::string terminalQueueName(const cics::Eib& eib, std::string_view prefix) {
   return std::string(prefix.substr(0, 4)) + std::string(eib.terminalId());
 }
@@ -73,16 +80,21 @@ cics::ReturnOptions Conversation::continuation() {
           .length = program.returnLength};
 }
 
-// RETURN never comes back; the compiler does not carry that through the virtual call.
-void Conversation::continueConversation() {
-  cics.returnTo(continuation());
-  std::abort();
+// Inside the frame the RETURN comes back, and only the program's frames up to the frame
+// are unwound; a command issued after it (by a program that swallowed the way out) would
+// end the program as returnTo does. Elsewhere the RETURN ends the program itself.
+void Conversation::end(const cics::ReturnOptions& ret) {
+  if (inFrame_) {
+    cics.returnAtEnd(ret);
+    throw FrameEnded{};
+  }
+  cics.returnTo(ret);
+  std::abort();  // RETURN never comes back; the compiler does not carry that through the virtual call
 }
 
-void Conversation::endTask() {
-  cics.returnTo({});
-  std::abort();
-}
+void Conversation::continueConversation() { end(continuation()); }
+
+void Conversation::endTask() { end({}); }
 
 void Conversation::sendAndContinue() {
   sendScreen();
@@ -117,8 +129,10 @@ std::string taskTerminatedText(std::string_view previousProgram) {
   return "TASK TERMINATED. CHECK PROGRAM '" + std::string(previousProgram) + "'";
 }
 
-void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers) {
-  Conversation conversation(cics, program);
+namespace {
+
+void runConversation(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers,
+                     Conversation& conversation) {
   // The frame's own ends are the program's last steps: their RETURN comes back, and the
   // program leaves by returning from here instead of by unwinding.
   const auto sendAndContinue = [&] {
@@ -154,6 +168,18 @@ void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandl
     handlers.resumed(conversation);
   }
   sendAndContinue();
+}
+
+}  // namespace
+
+void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers) {
+  Conversation conversation(cics, program);
+  conversation.inFrame_ = true;
+  try {
+    runConversation(cics, program, handlers, conversation);
+  } catch (const FrameEnded&) {
+    // A routine ended the program's part of the task; its RETURN is done.
+  }
 }
 
 }  // namespace online

@@ -30,6 +30,8 @@
 
 namespace online {
 
+class ScreenHandlers;
+
 // What the frame and the routines need to know of one screen program.
 struct ScreenProgram {
   std::string_view program;        // e.g. "RLENS0"
@@ -124,6 +126,12 @@ class Conversation {
 
   void deleteTerminalQueue(std::string_view prefix) { online::deleteTerminalQueue(cics, prefix); }
   std::string terminalQueue(std::string_view prefix) { return terminalQueueName(eib(), prefix); }
+
+ private:
+  friend void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers);
+  // Issues the RETURN and leaves the program's part of the task.
+  [[noreturn]] void end(const cics::ReturnOptions& ret);
+  bool inFrame_ = false;  // conversationMain runs it: the frame takes the way out
 };
 
 // A program's branches.
