@@ -3,10 +3,10 @@
 //
 // One connection, opened once before the rounds and kept open, read-only and without
 // SQLite's connection mutex (SQLITE_OPEN_NOMUTEX, as file control's readers open theirs),
-// set up as they are (DataSet::kReaderSettings: the same page cache); one statement,
-// prepared once, stepped in key order and reset for the next round. Each record's key and
-// data are copied out of SQLite into the caller's areas, as a READNEXT copies them into
-// RIDFLD and INTO, and handed to the caller's test.
+// set up as they are (DataSet::kReaderCache and kReaderMap: the same page cache, the file
+// mapped the same way); one statement, prepared once, stepped in key order and reset for
+// the next round. Each record's key and data are copied out of SQLite into the caller's
+// areas, as a READNEXT copies them into RIDFLD and INTO, and handed to the caller's test.
 #pragma once
 
 #include <sqlite3.h>
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/data_set.h"
@@ -29,8 +30,8 @@ class PlainScan {
       : key_(keyLength), into_(recordLength) {
     if (sqlite3_open_v2(dataSet.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
       fail("open");
-    const std::string settings(files::DataSet::kReaderSettings);
-    if (sqlite3_exec(db_, settings.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail("settings");
+    for (const std::string_view setting : {files::DataSet::kReaderCache, files::DataSet::kReaderMap})
+      if (sqlite3_exec(db_, std::string(setting).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail("settings");
     if (sqlite3_prepare_v3(db_, "SELECT key, data FROM records ORDER BY key", -1, SQLITE_PREPARE_PERSISTENT,
                            &stmt_, nullptr) != SQLITE_OK)
       fail("prepare");

@@ -64,7 +64,8 @@ std::uint32_t rrnOf(std::string_view key) {
 // A reading connection; its statements are prepared when first used.
 struct DataSet::Connection {
   explicit Connection(const std::filesystem::path& path) : db(path, sqlite::Database::Mode::ReadOnly) {
-    db.exec(kReaderSettings);
+    db.exec(kReaderCache);
+    db.exec(kReaderMap);
   }
   sqlite::Statement& statement(sqlite::Statement& s, std::string_view sql) {
     if (!s.prepared()) s = db.prepare(sql);
