@@ -17,6 +17,17 @@ constexpr std::array<std::uint8_t, 64> kCodeTable = {
 
 constexpr std::uint8_t kBlank = 0x40;
 
+// What goes out for each Latin-1 byte of a screen's data: a null stays a null; a byte
+// whose EBCDIC is a control (or X'FF') shows as a blank.
+constexpr std::array<std::uint8_t, 256> kOutboundOfLatin1 = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 1; c < 256; ++c) {
+    const std::uint8_t e = ebcdic_detail::kEbcdicOfLatin1[static_cast<std::size_t>(c)];
+    table[static_cast<std::size_t>(c)] = e < kBlank || e == 0xFF ? kBlank : e;
+  }
+  return table;
+}();
+
 void put(std::string& out, std::uint8_t byte) { out.push_back(static_cast<char>(byte)); }
 
 std::uint8_t writeControl(const bms::Outbound& write) {
@@ -67,18 +78,18 @@ std::uint8_t attributeByte(char attributeCharacter) {
 }
 
 void appendData(std::string& out, std::string_view latin1) {
-  for (char c : latin1) {
-    if (c == '\0') {
-      put(out, 0x00);
-      continue;
-    }
-    const std::uint8_t e = toEbcdic(c);
-    put(out, e < kBlank || e == 0xFF ? kBlank : e);
-  }
+  const std::size_t at = out.size();
+  out.resize(at + latin1.size());
+  char* to = out.data() + at;
+  for (char c : latin1) *to++ = static_cast<char>(kOutboundOfLatin1[static_cast<std::uint8_t>(c)]);
 }
 
 std::string encodeWrite(const bms::Outbound& write, int screenSize) {
+  // Room for the whole write at once: the orders of each field and its data.
+  std::size_t size = 8 + (write.text ? 3 + write.text->size() : 0);
+  for (const bms::OutField& field : write.fields) size += 5 + field.data.size();
   std::string out;
+  out.reserve(size);
   put(out, write.erase ? kEraseWrite : kWrite);
   put(out, writeControl(write));
   if (write.text) {
