@@ -1,10 +1,12 @@
 #include "bms/loaded_mapset.h"
 
 #include "bms/mapping.h"
+#include "symbolic_fields.h"
 
 namespace bms {
 
-CheckedMap::CheckedMap(const MapDef& map) : definition(&map), sound(checkMap(map).empty()) {}
+CheckedMap::CheckedMap(const MapDef& map)
+    : definition(&map), sound(checkMap(map).empty()), placed(detail::placeFields(map)) {}
 
 LoadedMapset::LoadedMapset(const MapsetDef& mapset) : mapset_(&mapset) {
   maps_.reserve(mapset.maps.size());

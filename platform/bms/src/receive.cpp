@@ -20,14 +20,14 @@ cics::Resp receiveMap(const CheckedMap& checked, const Inbound& input, std::span
       if (in.position == f.position) return &in;
     return nullptr;
   };
-  const std::vector<detail::PlacedField> placed = detail::placeFields(map);
+  const std::vector<PlacedField>& placed = checked.placed;
   // Nothing of this map came back (a short read, no modified field, or an unformatted
   // screen): the program keeps its symbolic map as it was.
   if (std::none_of(placed.begin(), placed.end(),
-                   [&](const detail::PlacedField& p) { return sentFor(*p.def) != nullptr; }))
+                   [&](const PlacedField& p) { return sentFor(*p.def) != nullptr; }))
     return cics::Resp::MapFail;
 
-  for (const detail::PlacedField& p : placed) {
+  for (const PlacedField& p : placed) {
     if (!p.named()) continue;
     const FieldDef& f = *p.def;
     char* header = symbolic.data() + p.offset;

@@ -9,11 +9,20 @@
 
 namespace bms {
 
-// A map definition and checkMap's verdict on it.
+// Where a field of a map lives in its symbolic map.
+struct PlacedField {
+  const FieldDef* def;
+  int offset;  // of the field's length in the symbolic map; -1 for a constant
+
+  bool named() const { return offset >= 0; }
+};
+
+// A map definition, checkMap's verdict on it and its fields placed in the symbolic map.
 struct CheckedMap {
   explicit CheckedMap(const MapDef& map);
   const MapDef* definition;
-  bool sound;  // checkMap found nothing wrong
+  bool sound;                       // checkMap found nothing wrong
+  std::vector<PlacedField> placed;  // the map's fields, in its order
 };
 
 class LoadedMapset {
