@@ -116,6 +116,9 @@ class LayoutView : public online::ScreenHandlers {
   void characterFieldRule(online::Conversation&, int row, const layout::FieldShape&, bool staging);
   void checkNumericValue(online::Conversation&, int row, const layout::FieldShape&, bool staging);
   void checkHexValue(online::Conversation&, int row, const layout::FieldShape&, bool staging);
+  // A typed control (FIELD MARK, DUP, ...) anywhere in the row's value, which no field
+  // takes: true, and the row reported with the cursor on it.
+  bool typedControlRefused(online::Conversation&, int row);
   // The blank test; false (and the row reported) when the value is all blank.
   bool valueTyped(online::Conversation&, int row);
   void reportRow(online::Conversation&, int row, std::string_view message, int cursor, char state);

@@ -51,7 +51,8 @@ void LayoutView::checkChangedRows(online::Conversation& c, bool staging) {
   // in the sequence numbers cannot put one row's value into another row's field.
   for (int n = first, row = 0; n <= last && row < kFieldRows && fieldRecordOfThisLayout(c); ++n, ++row) {
     const layout::FieldShape field = layout::fieldShape(fieldRecord_);
-    if (!field.isGroup() && c.commarea.flag(SessionCommarea::rowModified(row)) == 'Y') {
+    if (!field.isGroup() && c.commarea.flag(SessionCommarea::rowModified(row)) == 'Y' &&
+        !typedControlRefused(c, row)) {
       const bool stagingRow = staging && c.commarea.flag(SessionCommarea::kConfirmPending) == 'Y';
       if (valueForm(c) == layout::ValueForm::Hex) checkHexValue(c, row, field, stagingRow);
       else if (field.type == "CH") characterFieldRule(c, row, field, stagingRow);

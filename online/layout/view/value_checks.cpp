@@ -51,6 +51,14 @@ void LayoutView::reportRow(online::Conversation& c, int row, std::string_view me
   checkState_ = state;
 }
 
+bool LayoutView::typedControlRefused(online::Conversation& c, int row) {
+  const std::string_view typed = c.map.text(kValueNames[static_cast<std::size_t>(row)]);
+  const auto control = std::find_if(typed.begin(), typed.end(), online::isTypedControl);
+  if (control == typed.end()) return false;
+  reportRow(c, row, messages::kInvalidCharacter, valuePosition(row) + static_cast<int>(control - typed.begin()), 'Y');
+  return true;
+}
+
 bool LayoutView::valueTyped(online::Conversation& c, int row) {
   const std::string work = valueWork(c, row);
   if (std::any_of(work.begin(), work.begin() + kValueLength, aboveBlank)) return true;
