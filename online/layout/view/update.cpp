@@ -71,8 +71,7 @@ void LayoutView::checkChangedRows(online::Conversation& c, bool staging) {
 
 void LayoutView::markProtection(online::Conversation& c, int row, const layout::FieldShape& field) {
   bool protect = field.isGroup();
-  if (!field.start || figure(c, SessionCommarea::kRecordLength) < *field.start || numberCutShort(c, field))
-    protect = true;
+  if (pastRecordEnd(c, field)) protect = true;
   // The field's last byte in the key (the key-sequenced view only).
   if (field.start && inKey(c, field.end(), 1)) protect = true;
   if (protect) protectRow(c, row);
@@ -81,7 +80,9 @@ void LayoutView::markProtection(online::Conversation& c, int row, const layout::
 void LayoutView::applyStagedChanges(online::Conversation& c) {
   c.commarea.setFlag(SessionCommarea::kConfirmPending, ' ');
   fetchListedRecord(c, true);
-  if (recordCheck() != c.commarea.text(SessionCommarea::kShownRecordCheck)) changedElsewhere(c);
+  if (readLength_ != figure(c, SessionCommarea::kRecordLength) ||
+      recordCheck() != c.commarea.text(SessionCommarea::kShownRecordCheck))
+    changedElsewhere(c);
   // From the bottom row up: where two rows cover the same bytes, the upper one stands. The
   // row that stands on each key byte is noted, to be named if the key changed.
   const int keyPosition = figure(c, SessionCommarea::kKeyPosition);

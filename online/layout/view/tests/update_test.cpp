@@ -9,7 +9,7 @@ namespace {
 // 60 bytes, the key 000001 at positions 3 to 8.
 const std::string kRecord = std::string("12") + "000001" + "JOHN SMITH          " +
                             std::string("\x00\x12\x34\x5D", 4) + std::string("\x00\x64", 2) + "042" +
-                            std::string("\x01", 1) + std::string(20, 'z');
+                            std::string("\x01", 1) + std::string(22, 'z');
 
 const std::vector<FieldSpec> kLayout = {
     {.name = "REC-TYPE", .length = 2, .start = 1},
@@ -307,6 +307,73 @@ TEST_F(UpdateElsewhere, AChangeMadeElsewhereSinceThePageWasShownIsNeverWrittenOv
     EXPECT_EQ(trimmed(value(1)), c.shownAfter) << "the record as it now is";
     t_.press(aid::kEnter);
     EXPECT_EQ(message(), "DATA HAS NOT BEEN MODIFIED");
+  }
+}
+
+// Another task lengthens or shortens the record while its page is shown. A page is built,
+// checked and written from the length of the record it was built from: the confirming ENTER
+// of a page shown before the change writes nothing, and the page shown again from the
+// record as it now is protects the fields past or cut by its end and opens the others.
+TEST_F(UpdateElsewhere, ARecordWhoseLengthChangedSinceThePageWasShownIsNotWrittenOver) {
+  storeLayout("LEN", {{.name = "LEAD", .length = 2, .start = 1},
+                      {.name = "TAIL", .length = 14, .start = 111},
+                      {.name = "COUNT", .type = "ZN", .length = 4, .start = 121, .integers = 4, .sign = "N"}});
+  // The key 000001 at positions 3 to 8; COUNT, when the record reaches it, holds 0042.
+  const auto record = [](int length) {
+    std::string r = "12000001" + std::string(112, '-') + "0042";
+    r.resize(static_cast<std::size_t>(length), '=');
+    return r;
+  };
+  struct Case {
+    bool relative;
+    char form;
+    int before, after;  // the record's length when the page was shown, and after the change
+  };
+  const Case cases[] = {{false, ' ', 120, 124}, {false, ' ', 124, 113}, {true, ' ', 120, 124}, {true, ' ', 124, 113},
+                        {false, 'X', 120, 124}, {false, 'X', 124, 113}, {true, 'X', 120, 124}, {true, 'X', 124, 113}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.relative ? "relative" : "keyed") + (c.form == 'X' ? ", hex" : "") + ", " +
+                 std::to_string(c.before) + " to " + std::to_string(c.after));
+    const bool hex = c.form == 'X';
+    auto stored = [&] { return (c.relative ? storedRelative(7) : storedKeySequenced("000001")).value_or("(gone)"); };
+    const auto storeElsewhere = [&](const std::string& r) {
+      if (c.relative)
+        world_.addAt(kRelativeFile, 7, r);
+      else
+        world_.add(kKeyFile, {r});
+    };
+    storeElsewhere(record(c.before));
+    if (c.relative)
+      enter("RLENSF", relativeArea(record(c.before), "LEN", c.form), {packedRecordNumber(7)});
+    else
+      enter("RLENS4", keySequencedArea(record(c.before), "LEN", c.form), {"000001"});
+    typeValue(0, hex ? "5859" : "XY");
+    t_.press(aid::kEnter);
+    ASSERT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+    const std::string elsewhere = record(c.after);
+    storeElsewhere(elsewhere);
+    t_.press(aid::kEnter);
+    EXPECT_EQ(message(), "RECORD CHANGED ELSEWHERE SINCE IT WAS SHOWN. NOT UPDATED");
+    EXPECT_EQ(stored(), elsewhere);
+    EXPECT_EQ(std::stoi(header(3, 24, 5)), c.after) << "the length shown is the record's";
+
+    const bool reachesCount = c.after >= 124;
+    EXPECT_EQ(valueAttribute(1), reachesCount ? 'A' : '1') << "TAIL, cut by the end unless the record reaches 124";
+    EXPECT_EQ(valueAttribute(2), reachesCount ? 'A' : '1') << "COUNT";
+    std::string expected = elsewhere;
+    typeValue(0, hex ? "5859" : "XY");
+    expected.replace(0, 2, "XY");
+    if (reachesCount) {
+      typeValue(2, hex ? "30303737" : "77");
+      expected.replace(120, 4, "0077");
+    } else {
+      EXPECT_FALSE(t_.typeAt(kFirstRowScreenRow + 2, 49, "7")) << "a protected row takes no input";
+    }
+    t_.press(aid::kEnter);
+    ASSERT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+    t_.press(aid::kEnter);
+    EXPECT_EQ(message(), "RECORD UPDATED");
+    EXPECT_EQ(stored(), expected);
   }
 }
 
