@@ -33,6 +33,9 @@ inline constexpr std::string_view kUnsignedField = "UNSIGNED FIELD. REMOVE '-'";
 inline constexpr std::string_view kInvalidHex = "INVALID HEX SYMBOL AT CURSOR POSITION";
 // A typed byte that stands for no character (FIELD MARK, DUP, ...), the cursor on it.
 inline constexpr std::string_view kInvalidCharacter = online::kInvalidCharacterText;
+// A value its field cannot hold exactly: more characters, digits or decimals than the
+// field has, or a number past what its bytes hold.
+inline constexpr std::string_view kDoesNotFit = "VALUE DOES NOT FIT THE FIELD";
 // A row's value would change the record's key, which a rewrite cannot.
 inline constexpr std::string_view kKeyChange = "KEY CHANGED. A FIELD OF THE KEY CANNOT BE UPDATED";
 // The confirming ENTER found the record changed by another task since the page was shown.

@@ -20,6 +20,9 @@ const std::vector<FieldSpec> kLayout = {
     {.name = "NAME-ALT", .length = 10, .start = 9},
     {.name = "LONG-TAIL", .length = 40, .start = 21},
     {.name = "KEY-SPAN", .type = "ZN", .length = 4, .start = 1, .integers = 4, .sign = "N"},
+    // Laid out with more digits than a number of the view holds, or than its bytes hold.
+    {.name = "BIG", .type = "BI", .length = 8, .start = 41, .integers = 19, .sign = "N"},
+    {.name = "SMALL-BIN", .type = "BI", .length = 2, .start = 49, .integers = 5, .sign = "N"},
 };
 
 std::string padded(std::string text) {
@@ -43,7 +46,7 @@ TEST_F(Update, TwoEntersCheckConfirmAndWriteTheChangedFields) {
   typeValue(1, "MARY JONES");
   typeValue(2, "12.5");
   typeValue(3, "  -7");
-  typeValue(4, "12345");
+  typeValue(4, "00345");
   t_.press(aid::kEnter);
   EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
   EXPECT_EQ(value(2), padded("+00012.50"));
@@ -107,9 +110,10 @@ TEST_F(Update, TypedValuesComeBackInTheFormTheyAreWrittenIn) {
       {"plus zero loses its sign", 2, "+0", " 00000.00"},
       {"minus zero keeps it", 2, "-0", "-00000.00"},
       {"a digit in the last column", 2, std::string(30, ' ') + "5", "+00005.00"},
-      {"more than 19 characters", 2, "123456789012345678901", "+56789.00"},
-      {"a point in a field without decimals", 4, "12.7", " 012"},
-      {"a character field keeps its length", 5, "ABCDEFGHIJKLMNO", "ABCDEFGHIJ"},
+      {"19 characters", 2, "0000000000000012.50", "+00012.50"},
+      {"zeros past the decimals", 2, "12.500", "+00012.50"},
+      {"a zero decimal in a field without decimals", 4, "12.0", " 012"},
+      {"a character field's whole length", 5, "ABCDEFGHIJ", "ABCDEFGHIJ"},
   };
   for (const auto& c : cases) {
     typeValue(c.row, c.typed);
@@ -119,6 +123,54 @@ TEST_F(Update, TypedValuesComeBackInTheFormTheyAreWrittenIn) {
     t_.press(aid::kPf2);
     t_.press(aid::kPf2);
   }
+}
+
+// A value the field cannot hold exactly is refused on its row, whatever the field's type:
+// nothing of it is cut away and the rest written.
+TEST_F(Update, AValueTheFieldCannotHoldExactlyIsRefusedOnItsRow) {
+  struct Case {
+    const char* what;
+    char form;
+    int row;
+    std::string typed;
+    int cursorColumn;  // from the value's start
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"characters past a character field's length", ' ', 5, "ABCDEFGHIJKLMNO", 10, "ABCDEFGHIJKLMNO"},
+      {"integer digits past the picture, zoned", ' ', 4, "12345", 0, " 12345"},
+      {"integer digits past the picture, packed", ' ', 2, "-123456", 0, "-123456"},
+      {"decimals past the picture", ' ', 2, "12.345", 0, " 12.345"},
+      {"a decimal in a field without decimals", ' ', 4, "12.7", 0, " 12.7"},
+      {"more than 19 characters after the sign", ' ', 2, "00000000000000000012", 0, " 00000000000000000012"},
+      {"19 digits, one more than a number holds", ' ', 8, "9999999999999999999", 0, " 9999999999999999999"},
+      {"a number past the bytes of a binary field", ' ', 9, "70000", 0, " 70000"},
+      {"hex digits past the field's bytes", 'X', 2, "  0000100CFF", 8, "0000100CFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.form == 'X') t_.press(aid::kPf2);
+    typeValue(c.row, c.typed);
+    for (int enter = 1; enter <= 2; ++enter) {
+      t_.press(aid::kEnter);
+      EXPECT_EQ(message(), "VALUE DOES NOT FIT THE FIELD");
+      EXPECT_EQ(t_.cursor(), (kFirstRowScreenRow + c.row) * 80 + 49 + c.cursorColumn);
+      EXPECT_EQ(value(c.row), padded(c.shown));
+      EXPECT_EQ(valueAttribute(c.row), 'I');
+    }
+    t_.press(aid::kPf2);  // drops the typed value and shows the record again
+    if (c.form != 'X') t_.press(aid::kPf2);
+  }
+  EXPECT_EQ(stored(), kRecord);
+
+  // What a field can hold is written exactly: 18 nines into the binary field of 19 digits.
+  typeValue(8, "999999999999999999");
+  t_.press(aid::kEnter);
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "RECORD UPDATED");
+  std::string expected = kRecord;
+  expected.replace(40, 8, std::string("\x0D\xE0\xB6\xB3\xA7\x63\xFF\xFF", 8));
+  EXPECT_EQ(stored(), expected);
 }
 
 TEST_F(Update, AChangeBetweenTheEntersAsksAgainAndOtherKeysDropTheStagedUpdate) {
@@ -160,7 +212,7 @@ TEST_F(Update, HexFormTakesEveryDigitOfTheField) {
   t_.press(aid::kEnter);
   EXPECT_EQ(message(), "INVALID HEX SYMBOL AT CURSOR POSITION");
   EXPECT_EQ(t_.cursor(), (kFirstRowScreenRow + 2) * 80 + 49 + 7);
-  typeValue(2, "  0000100CFF");
+  typeValue(2, "  0000100C");
   t_.press(aid::kEnter);
   EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
   EXPECT_EQ(value(2), padded("0000100C"));
