@@ -27,7 +27,9 @@ void RecordView::updateFromScreen() {
   if (!hexMode()) {
     // On the last page of a record, what was typed past its end is not the record's.
     blankFromPosition(lines_, lastByteShown() - first + 2);
+    // The screen cannot show the control back: the next ENTER asks again for what it shows.
     if (const auto control = firstTypedControl(lines_, lastByteShown() - first + 1)) {
+      setFlag(SC::kUpdateState, ' ');
       setMessage(messages::kInvalidCharacter);
       send(*control);
     }

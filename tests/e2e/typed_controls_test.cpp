@@ -87,6 +87,24 @@ TEST(TypedControls, TheRecordViewRefusesThemWhereTheyStandInBothOrganisations) {
   }
 }
 
+// The screen cannot show the control again: where it stood the user now sees a blank, and
+// a confirmation pending before is asked for anew.
+TEST(TypedControls, AConfirmationPendingInTheRecordViewIsAskedForAgain) {
+  DemoServer server;
+  Terminal t(server);
+  ASSERT_NO_FATAL_FAILURE(openFirstRecord(t, "ORDERLOG"));
+  const std::string record = storedRecord(server, "ORDERLOG", 0);
+  ASSERT_TRUE(t.enter());
+  ASSERT_EQ(t.at(21), "PRESS ENTER TO CONFIRM UPDATE") << t.text();
+  ASSERT_TRUE(t.moveCursor(5, 12));
+  ASSERT_TRUE(t.run("FieldMark()").ok);
+  ASSERT_TRUE(t.enter());
+  EXPECT_EQ(t.at(21), kInvalidCharacter) << t.text();
+  ASSERT_TRUE(t.enter());
+  EXPECT_EQ(t.at(21), "PRESS ENTER TO CONFIRM UPDATE") << t.text();
+  EXPECT_EQ(storedRecord(server, "ORDERLOG", 0), record);
+}
+
 TEST(TypedControls, AHexDigitLineOfTheRecordViewRefusesThemWhereTheyStand) {
   DemoServer server;
   Terminal t(server);
