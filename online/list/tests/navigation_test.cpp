@@ -204,6 +204,9 @@ TEST_F(Navigation, EveryLineOfAPageRebuiltAfterSavedRecordsWentActsOnTheRecordIt
        [&] { t_.press(aid::kPf8); pressAt(aid::kPf1, kFirstListRow); erase(17, kRecords); t_.press(aid::kEnter); }},
       {"character lines again after hex, every record gone",
        [&] { t_.press(aid::kPf2); erase(1, kRecords); t_.press(aid::kPf2); }},
+      {"a page back over saved records gone", [&] { t_.press(aid::kPf8); erase(2, 3); erase(10, 10); t_.press(aid::kPf7); }},
+      {"a page on over saved records gone",
+       [&] { t_.press(aid::kPf8); t_.press(aid::kPf7); erase(17, 18); erase(25, 25); t_.press(aid::kPf8); }},
   };
   const auto stored = [&] {
     std::vector<std::string> data;
