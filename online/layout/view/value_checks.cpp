@@ -157,17 +157,17 @@ void LayoutView::checkNumericValue(online::Conversation& c, int row, const layou
   char sign = span[0];
   if (field.isSigned && sign == ' ' && magnitude != 0) sign = '+';
   else if (field.isSigned && sign == '+' && magnitude == 0) sign = ' ';
-  std::optional<std::string> bytesOut;
-  if (field.isNumeric()) {
-    bytesOut = layout::encodeNumber(field, magnitude, field.isSigned && sign == '-');
-    if (!bytesOut) return doesNotFit();
-  }
+  // A field of a type with no number form (only a damaged field record has one) holds no
+  // typed number: refused like one too big, never passed over with the others written.
+  const std::optional<std::string> bytesOut =
+      field.isNumeric() ? layout::encodeNumber(field, magnitude, field.isSigned && sign == '-') : std::nullopt;
+  if (!bytesOut) return doesNotFit();
   std::string shown(layout::kValueWorkLength, ' ');
   shown[0] = sign;
   std::copy(normal.begin(), normal.end(), shown.begin() + 1);
   showRow(c, row, shown);
 
-  if (!staging || !bytesOut) return;
+  if (!staging) return;
   changes_[static_cast<std::size_t>(row)] = {.changed = true, .length = field.length,
                                              .start = field.start.value_or(0), .value = *bytesOut};
 }

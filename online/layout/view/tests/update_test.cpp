@@ -23,6 +23,8 @@ const std::vector<FieldSpec> kLayout = {
     // Laid out with more digits than a number of the view holds, or than its bytes hold.
     {.name = "BIG", .type = "BI", .length = 8, .start = 41, .integers = 19, .sign = "N"},
     {.name = "SMALL-BIN", .type = "BI", .length = 2, .start = 49, .integers = 5, .sign = "N"},
+    // A type the view has no way to write a typed value in (a damaged field record).
+    {.name = "ODD-TYPE", .type = "FL", .length = 2, .start = 51, .integers = 3, .sign = "N"},
 };
 
 std::string padded(std::string text) {
@@ -145,6 +147,7 @@ TEST_F(Update, AValueTheFieldCannotHoldExactlyIsRefusedOnItsRow) {
       {"more than 19 characters after the sign", ' ', 2, "00000000000000000012", 0, " 00000000000000000012"},
       {"19 digits, one more than a number holds", ' ', 8, "9999999999999999999", 0, " 9999999999999999999"},
       {"a number past the bytes of a binary field", ' ', 9, "70000", 0, " 70000"},
+      {"a field of a type that takes no typed value", ' ', 10, "5", 0, " 5"},
       {"hex digits past the field's bytes", 'X', 2, "  0000100CFF", 8, "0000100CFF"},
   };
   for (const auto& c : cases) {
