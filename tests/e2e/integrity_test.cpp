@@ -5,11 +5,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -198,6 +201,83 @@ TEST(ServerSettings, ACredentialItCannotUseAsGivenStopsTheServerWithoutShowingIt
     EXPECT_NE(said.find(c.named), std::string::npos) << said;
     EXPECT_EQ(said.find(c.secret), std::string::npos) << said;
     fs::remove_all(work);
+  }
+}
+
+// A terminal with a change of a customer record on its screen, one key away from being
+// confirmed: an overtyped record view (Enter) or a record marked on the list (PF11).
+struct Confirming {
+  std::unique_ptr<e2e::Terminal> terminal;
+  std::string key;                   // the record's
+  std::optional<std::string> after;  // the record once changed; nullopt: deleted
+  std::string confirmKey;
+  std::string done;                  // what the screen says once the change is done
+  bool toldDone = false;
+};
+
+constexpr int kOvertypedColumn = 50;  // record byte 48 on the record view's first line
+const std::string kOvertyped = "ZZZ";
+
+// `record` is the one on list line `line`.
+void prepare(Confirming& c, const e2e::DemoServer& server, int line, const files::Record& record, bool update) {
+  c.terminal = std::make_unique<e2e::Terminal>(server);
+  e2e::Terminal& t = *c.terminal;
+  c.key = record.key;
+  ASSERT_TRUE(t.type("RLNS") && t.enter() && t.type("CUSTMAST") && t.pf(1) && t.pf(1));
+  const int row = e2e::kFirstListRow + line;
+  ASSERT_EQ(t.at(row).substr(0, 8), record.key) << t.text();
+  ASSERT_TRUE(t.moveCursor(row, 10));
+  if (update) {
+    ASSERT_TRUE(t.pf(1));
+    ASSERT_TRUE(t.moveCursor(e2e::kFirstListRow, kOvertypedColumn) && t.type(kOvertyped));
+    ASSERT_TRUE(t.enter());
+    ASSERT_TRUE(t.shows("PRESS ENTER TO CONFIRM UPDATE")) << t.text();
+    c.after = record.data;
+    c.after->replace(kOvertypedColumn - 3, kOvertyped.size(), kOvertyped);
+    c.confirmKey = "Enter";
+    c.done = "RECORD UPDATED";
+  } else {
+    ASSERT_TRUE(t.pf(11));
+    ASSERT_TRUE(t.shows("TO DELETE HIGHLITED RECORD - PF11")) << t.text();
+    ASSERT_TRUE(t.moveCursor(row, 10));
+    c.confirmKey = "PF(11)";
+    c.done = "RECORD DELETED. KEY " + record.key;
+  }
+}
+
+TEST(ServerKilled, EveryChangeAScreenSaidWasDoneIsOnDiskAfterTheRestart) {
+  e2e::DemoServer server;
+  for (int round = 0; round < 3; ++round) {
+    const std::vector<files::Record> listed = server.records("CUSTMAST");
+    std::vector<Confirming> terminals(6);
+    for (std::size_t i = 0; i < terminals.size(); ++i) {
+      prepare(terminals[i], server, static_cast<int>(i), listed.at(i), i % 2 == 0);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    // Every terminal confirms at once; the server dies the moment any of them is told its
+    // change is done.
+    std::atomic<bool> killed{false};
+    std::vector<std::thread> confirming;
+    for (Confirming& c : terminals)
+      confirming.emplace_back([&] {
+        c.terminal->run(c.confirmKey);
+        c.terminal->run("Wait(10,Unlock)");
+        c.toldDone = c.terminal->shows(c.done);
+        if (c.toldDone && !killed.exchange(true)) server.kill();
+      });
+    for (std::thread& t : confirming) t.join();
+    ASSERT_TRUE(killed) << "no terminal was told its change was done";
+
+    server.restart();
+    std::map<std::string, std::string> stored;
+    for (files::Record& r : server.records("CUSTMAST")) stored[r.key] = std::move(r.data);
+    for (const Confirming& c : terminals) {
+      if (!c.toldDone) continue;
+      if (c.after)
+        EXPECT_EQ(stored[c.key], *c.after) << c.key << " was said to be updated";
+      else
+        EXPECT_FALSE(stored.contains(c.key)) << c.key << " was said to be deleted";
+    }
   }
 }
 
