@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "counting_files.h"
+#include "server/testing/counting_files.h"
 #include "server/testing/scripted_terminal.h"
 
 namespace server::testing {

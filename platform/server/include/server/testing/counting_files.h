@@ -1,4 +1,4 @@
-// A unit of work that remembers how it ended; every file command succeeds.
+// A unit of work for tests that remembers how it ended; every file command succeeds.
 #pragma once
 
 #include <atomic>
