@@ -169,6 +169,53 @@ TEST_F(ServerIntegrity, AnIdleUnitOfWorkIsBackedOutItsLockReleasedAndItsClientTo
   EXPECT_EQ(storedPart(partsDataSet(work()), "P001"), kUpdated);
 }
 
+// Another process's write transaction on a data set, held while the object lives.
+class HeldForWriting {
+ public:
+  explicit HeldForWriting(const fs::path& dataSet) {
+    EXPECT_EQ(sqlite3_open(dataSet.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~HeldForWriting() { release(); }
+  void release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(ServerIntegrity, ADataSetWhoseBackoutFailedAtStartIsServedOnlyOnceItIsBackedOut) {
+  start();
+  auto inFlight = client(work());
+  changeP001(*inFlight);
+  server->kill();
+  inFlight.reset();
+
+  HeldForWriting holder(partsDataSet(work()));
+  server->restart();
+  EXPECT_TRUE(logged("locked by another process"));
+  auto tool = client(work());
+  EXPECT_EQ(tool->call("READ|P001| E   |80|4||PARTS"), "rc=0 abend= code=19 len=80 id=P001 msg= data=")
+      << "a record left in flight was served";
+  EXPECT_TRUE(logged("PARTS.VSM not served: unit of work"));
+
+  // Once the data set is free, its first use backs the unit out; what is committed on it
+  // from then on stays, through a later crash and start.
+  holder.release();
+  const std::string newer = "P001 WIDGET  RED   0150";
+  EXPECT_EQ(tool->call("READ|P001| E Y |80|4||PARTS"), "rc=0 abend= code=00 len=23 id=P001 msg= data=" + kOriginal);
+  EXPECT_EQ(tool->call("REWRITE|P001|     |23||" + newer + "|PARTS"), "rc=0 abend= code=00 len=23 id=P001 msg= data=");
+  EXPECT_EQ(tool->call("CLOSE"), "rc=0 abend= code=16 len=23 id=P001 msg= data=");
+  EXPECT_EQ(tool->finish(), 0);
+  server->kill();
+  server->restart();
+  EXPECT_EQ(storedPart(partsDataSet(work()), "P001"), newer);
+}
+
 TEST(ServerSettings, ACredentialItCannotUseAsGivenStopsTheServerWithoutShowingIt) {
   struct Case {
     std::string settingsFile;
