@@ -55,12 +55,15 @@ std::string storedPart(const fs::path& dataSet, const std::string& key) {
   return files::DataSet(dataSet).get(key).value_or("(none)");
 }
 
-// A run of a tool on the server: its requests in one unit of work until "CLOSE".
-std::unique_ptr<ToolProcess> client(const fs::path& work) {
-  return std::make_unique<ToolProcess>(
-      kBinary + "/bin/rlfdrv_client", std::vector<std::string>{"RLFAADRV", "8400"},
-      std::vector<std::string>{"LIBPATH=" + kBinary + "/libpath", "RECLENS_ECI_SOCKET=" + (work / "eci.sock").string(),
-                               "RECLENS_ECI_SETTINGS=" + (work / "no-settings").string()});
+// A run of a tool on the server: its requests in one unit of work until "CLOSE". It calls
+// with the shipped user id and password, or with those `environment` sets.
+std::unique_ptr<ToolProcess> client(const fs::path& work, const std::vector<std::string>& environment = {}) {
+  std::vector<std::string> settings{"LIBPATH=" + kBinary + "/libpath",
+                                    "RECLENS_ECI_SOCKET=" + (work / "eci.sock").string(),
+                                    "RECLENS_ECI_SETTINGS=" + (work / "no-settings").string()};
+  settings.insert(settings.end(), environment.begin(), environment.end());
+  return std::make_unique<ToolProcess>(kBinary + "/bin/rlfdrv_client", std::vector<std::string>{"RLFAADRV", "8400"},
+                                       settings);
 }
 
 // The process's exit code once it has ended by itself; -1 when it is still running after
@@ -325,6 +328,54 @@ TEST(ServerKilled, EveryChangeAScreenSaidWasDoneIsOnDiskAfterTheRestart) {
       else
         EXPECT_FALSE(stored.contains(c.key)) << c.key << " was said to be deleted";
     }
+  }
+}
+
+// The server's settings file as an operator may write it: each line is taken as written, or
+// the server stops at its start naming the line, never a value.
+TEST(ServerSettings, EveryLineOfItsFileIsTakenAsWrittenOrRefusedByItsNumber) {
+  struct Case {
+    std::string text;      // of the file; nullopt: the settings path is a directory
+    std::string refusal;   // what the message names; empty: taken as TESTER / S3CRET
+  };
+  const std::optional<Case> cases[] = {
+      Case{"userid = OPERATOR\n", "eci.settings line 1"},
+      Case{"userid=TESTER\n  password=OPERATOR\n", "eci.settings line 2"},
+      Case{"USERID=OPERATOR\n", "eci.settings line 1"},
+      Case{"userid=TESTER\ncolour=OPERATOR\n", "eci.settings line 2"},
+      std::nullopt,
+      Case{"userid=TESTER\n\npassword=\n", "eci.settings line 3"},
+      Case{"userid=TESTER\npassword=OPERATOR9\n", "eci.settings line 2"},
+      Case{"userid=TESTER\r\npassword=S3CRET\r\n", ""},
+      Case{"\nuserid=TESTER\n   \n\npassword=S3CRET\n\n", ""},
+  };
+  for (const std::optional<Case>& c : cases) {
+    SCOPED_TRACE(c ? c->text : "a directory");
+    const fs::path work = fs::temp_directory_path() / ("reclens-settings-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    if (c) {
+      std::ofstream(work / "eci.settings", std::ios::binary) << c->text;
+      fs::permissions(work / "eci.settings", fs::perms::owner_read | fs::perms::owner_write);
+    } else {
+      fs::create_directory(work / "eci.settings");
+    }
+    if (!c || !c->refusal.empty()) {
+      tn3270::testing::Process refused(serverCommand(work), (work / "server.out").string());
+      EXPECT_EQ(exitCode(refused, std::chrono::seconds(10)), 1);
+      const std::string said = fileText(work / "server.out");
+      EXPECT_NE(said.find(c ? c->refusal : "eci.settings is not a regular file"), std::string::npos) << said;
+      EXPECT_EQ(said.find("OPERATOR"), std::string::npos) << said;
+    } else {
+      e2e::ServerProcess server(work);
+      auto tool = client(work, {"RECLENS_ECI_USERID=TESTER", "RECLENS_ECI_PASSWORD=S3CRET"});
+      const std::string answer = tool->call("CLOSE");
+      EXPECT_TRUE(answer.starts_with("rc=0 ")) << answer;
+      auto shipped = client(work);
+      const std::string refusal = shipped->call("CLOSE");
+      EXPECT_TRUE(refusal.starts_with("rc=-16 ")) << refusal;
+    }
+    fs::remove_all(work);
   }
 }
 
