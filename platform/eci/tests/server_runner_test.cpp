@@ -14,29 +14,24 @@ namespace {
 using server::testing::TestServer;
 using server::testing::UnitOfWorkCounts;
 
-void startsANote(cics::Api& cics) {
-  cics::raise(cics.start({.transid = "NOTE", .from = cics.commarea()}));
-}
-void notesItsData(cics::Api& cics) {
-  char data[16];
-  int length = sizeof data;
-  cics::raise(cics.retrieve({.into = data, .length = &length}));
+void startsANote(cics::Api& cics) { cics::raise(cics.start({.transid = "NOTE"})); }
+void notesThatItRan(cics::Api& cics) {
   int item = 0;
-  cics::raise(cics.writeq({.queue = "NOTES", .from = {data, static_cast<std::size_t>(length)}, .item = &item}));
+  cics::raise(cics.writeq({.queue = "NOTES", .from = {"RAN", 3}, .item = &item}));
 }
 
 TEST(ServerRunner, ACallsStartRunsOnlyOnceItsUnitOfWorkCommits) {
   TestServer ts(server::testing::countingFiles(std::make_shared<UnitOfWorkCounts>()));
   server::Server& server = ts.server();
   server.defineProgram("STARTER", &startsANote);
-  server.defineProgram("NOTER", &notesItsData);
+  server.defineProgram("NOTER", &notesThatItRan);
   server.defineTransaction("NOTE", "NOTER");
   eci::ServerRunner runner(server);
   const cics::TempStorage& queues = server.tempStorage();
 
+  std::string area = "AREA";
   auto committed = runner.beginUnitOfWork();
-  std::string first = "COMMITTED";
-  ASSERT_EQ(runner.run("STARTER", first, *committed), std::nullopt);
+  ASSERT_EQ(runner.run("STARTER", area, *committed), std::nullopt);
   server.waitUntilIdle();
   EXPECT_EQ(queues.itemCount("NOTES"), 0) << "started before its unit of work held";
   committed->commit();
@@ -45,7 +40,6 @@ TEST(ServerRunner, ACallsStartRunsOnlyOnceItsUnitOfWorkCommits) {
 
   for (const bool explicitBackout : {true, false}) {
     auto backedOut = runner.beginUnitOfWork();
-    std::string area = "BACKED OUT";
     ASSERT_EQ(runner.run("STARTER", area, *backedOut), std::nullopt);
     if (explicitBackout) backedOut->backout();
     backedOut.reset();  // a client gone without closing

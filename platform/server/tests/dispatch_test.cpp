@@ -439,54 +439,59 @@ void printsAPage(cics::Api& cics) {
   cics::raise(cics.sendText({.from = {"PAGE", 4}, .erase = true, .print = true}));
 }
 
-TEST(Dispatch, APrinterSessionSpoolsUnderTheIdItGot) {
-  TestServer ts;
-  Server& server = ts.server();
-  server.defineProgram("STARTER", &startsAPrint);
-  server.defineProgram("PRINTER", &printsAPage);
-  server.defineTransaction("STRT", "STARTER");
-  server.defineTransaction("PRTX", "PRINTER");
-  auto printer = std::make_shared<PrinterDevice>();
-  ASSERT_EQ(server.connectTerminal("PRT1", printer), "PRT1");
-  ScriptedTerminal t(server, "T001");
-  t.clear();
-  t.type("STRT");
-  t.press(cics::aid::kEnter);
-  EXPECT_EQ(printer->writes, 1);
-  std::error_code ec;
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ts.workDirectory() / "spool", ec),
-                          std::filesystem::directory_iterator()),
-            1);
-}
-
-TEST(HeldOutput, APrintIsPrintedAndSpooledOnlyWhenItsTaskCommits) {
-  for (const bool commitHolds : {true, false}) {
-    auto counts = std::make_shared<UnitOfWorkCounts>();
-    TestServer ts(countingFiles(counts));
+// A server with the print programs and a printer session connected as PRT1.
+struct PrintingServer {
+  explicit PrintingServer(FileCommandsFactory files = {}) : ts(std::move(files)) {
     Server& server = ts.server();
     server.defineProgram("STARTER", &startsAPrint);
     server.defineProgram("PRINTER", &printsAPage);
     server.defineTransaction("STRT", "STARTER");
     server.defineTransaction("PRTX", "PRINTER");
-    auto printer = std::make_shared<PrinterDevice>();
-    ASSERT_EQ(server.connectTerminal("PRT1", printer), "PRT1");
-    ScriptedTerminal t(server, "T001");
+    EXPECT_EQ(server.connectTerminal("PRT1", printer), "PRT1");
+  }
+  // A print started at a terminal; returns once it has ended.
+  void print() {
+    ScriptedTerminal t(ts.server(), "T001");
     t.clear();
     t.type("STRT");
+    t.press(cics::aid::kEnter);
+  }
+  std::vector<std::filesystem::path> spoolFiles() const {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& file : std::filesystem::directory_iterator(ts.workDirectory() / "spool", ec))
+      found.push_back(file.path());
+    return found;
+  }
+
+  TestServer ts;
+  std::shared_ptr<PrinterDevice> printer = std::make_shared<PrinterDevice>();
+};
+
+TEST(Dispatch, APrinterSessionSpoolsUnderTheIdItGot) {
+  PrintingServer ps;
+  ps.print();
+  EXPECT_EQ(ps.printer->writes, 1);
+  EXPECT_EQ(ps.spoolFiles().size(), 1u);
+}
+
+TEST(HeldOutput, APrintIsPrintedAndSpooledOnlyWhenItsTaskCommits) {
+  for (const bool commitHolds : {true, false}) {
+    auto counts = std::make_shared<UnitOfWorkCounts>();
+    PrintingServer ps(countingFiles(counts));
     int printedBeforeCommit = -1;
     counts->atCommit = [&] {
       if (counts->commits == 2) {  // the print task's
-        printedBeforeCommit = printer->writes;
+        printedBeforeCommit = ps.printer->writes;
         counts->commitsFail = !commitHolds;
       }
     };
-    t.press(cics::aid::kEnter);
+    ps.print();
     EXPECT_EQ(printedBeforeCommit, 0);
-    EXPECT_EQ(printer->writes, 1) << "the page, or the abend message in its place";
+    EXPECT_EQ(ps.printer->writes, 1) << "the page, or the abend message in its place";
     std::string spooled;
-    std::error_code ec;
-    for (const auto& file : std::filesystem::directory_iterator(ts.workDirectory() / "spool", ec)) {
-      std::ifstream in(file.path());
+    for (const std::filesystem::path& file : ps.spoolFiles()) {
+      std::ifstream in(file);
       spooled.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     EXPECT_EQ(spooled.find("PAGE") != std::string::npos, commitHolds) << spooled;
