@@ -39,6 +39,26 @@ std::shared_ptr<const InstalledFile> fileTableFile(const fs::path& path) {
   return std::make_shared<const InstalledFile>(d, path);
 }
 
+// A data set's path as it is opened and named everywhere: one path, one data set.
+std::string dataSetPath(const fs::path& hostPath) {
+  std::error_code ec;
+  return fs::weakly_canonical(hostPath, ec).string();
+}
+
+// What stopped the backout of a unit on a data set, for the log: the cause, and where it
+// lay when that was not the data set.
+std::string failureOf(const std::exception& e, std::string_view dataSet) {
+  if (const auto* log = dynamic_cast<const sqlite::SqliteError*>(&e)) {
+    const std::string_view cause = sqlite::causeOf(log->code());
+    return "undo log: " + (cause.empty() ? std::string() : std::string(cause) + ": ") + e.what();
+  }
+  std::string_view what = e.what();
+  if (what.starts_with(dataSet) && what.substr(dataSet.size()).starts_with(": ")) what.remove_prefix(dataSet.size() + 2);
+  return std::string(what);
+}
+
+std::string recordsText(std::size_t records) { return std::to_string(records) + " records"; }
+
 }  // namespace
 
 FileManager::Impl::Impl(FileManagerOptions o)
@@ -84,8 +104,7 @@ cics::Resp FileManager::Impl::open(std::string_view fileName, OpenFile& out) {
 }
 
 DataSet* FileManager::Impl::dataSetAt(const fs::path& hostPath) {
-  std::error_code ec;
-  const std::string where = fs::weakly_canonical(hostPath, ec).string();
+  const std::string where = dataSetPath(hostPath);
   std::lock_guard lock(dataSetsMutex);
   const auto found = dataSets.find(where);
   if (found != dataSets.end()) return found->second.get();
@@ -140,24 +159,6 @@ void FileManager::Impl::forgetBackedOut() {
   anyBackedOut = !backedOut.empty();
 }
 
-namespace {
-
-// What stopped the backout of a unit on a data set, for the log: the cause, and where it
-// lay when that was not the data set.
-std::string failureOf(const std::exception& e, std::string_view dataSet) {
-  if (const auto* log = dynamic_cast<const sqlite::SqliteError*>(&e)) {
-    const std::string_view cause = sqlite::causeOf(log->code());
-    return "undo log: " + (cause.empty() ? std::string() : std::string(cause) + ": ") + e.what();
-  }
-  std::string_view what = e.what();
-  if (what.starts_with(dataSet) && what.substr(dataSet.size()).starts_with(": ")) what.remove_prefix(dataSet.size() + 2);
-  return std::string(what);
-}
-
-std::string recordsText(std::size_t records) { return std::to_string(records) + " records"; }
-
-}  // namespace
-
 void FileManager::Impl::recoverUnitsInFlight() {
   for (UnitId unit : undo.unitsInFlight()) {
     std::map<std::string, std::vector<UndoLog::Entry>> byDataSet;  // each newest first
@@ -172,8 +173,8 @@ void FileManager::Impl::recoverUnitsInFlight() {
         whole = false;
         {
           std::lock_guard lock(unrecoveredMutex);
-          auto& entry = unrecovered[dataSet];
-          if (!entry) entry = std::make_shared<Unrecovered>();
+          auto& entry = unrecovered[dataSetPath(dataSet)];
+          if (!entry) entry = std::make_shared<Unrecovered>(dataSet);
           entry->units.insert(unit);
           anyUnrecovered = true;
         }
@@ -218,8 +219,8 @@ bool FileManager::Impl::recovered(const DataSet& dataSet) {
     const UnitId unit = *entry->units.begin();
     try {
       std::vector<UndoLog::Entry> images = undo.entries(unit);
-      std::erase_if(images, [&](const UndoLog::Entry& e) { return e.dataSet != path; });
-      backOutLeftInFlight(unit, path, images);
+      std::erase_if(images, [&](const UndoLog::Entry& e) { return e.dataSet != entry->logged; });
+      backOutLeftInFlight(unit, entry->logged, images);
       log("backed out unit of work " + std::to_string(unit) + " left in flight on data set " + path + " (" +
           recordsText(images.size()) + ")");
     } catch (const std::exception& e) {

@@ -92,11 +92,13 @@ struct FileManager::Impl {
   std::map<UnitId, std::set<LockName>> backedOut;  // see forgetLater
   std::atomic<bool> anyBackedOut{false};
 
-  // The data sets still to be recovered, by the data-set path the undo log names. An
-  // entry's own lock is held while its recovery is tried.
+  // The data sets still to be recovered, by their path as opened. An entry's own lock is
+  // held while its recovery is tried.
   struct Unrecovered {
+    explicit Unrecovered(std::string name) : logged(std::move(name)) {}
+    const std::string logged;  // the data set as the undo log names it
     std::mutex trying;
-    std::set<UnitId> units;  // those with images on the data set
+    std::set<UnitId> units;    // those with images on the data set
   };
   std::mutex unrecoveredMutex;
   std::map<std::string, std::shared_ptr<Unrecovered>, std::less<>> unrecovered;
