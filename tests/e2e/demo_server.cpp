@@ -33,6 +33,8 @@ ServerProcess::ServerProcess(const fs::path& work, const fs::path& programs,
 
 ServerProcess::~ServerProcess() = default;
 
+int ServerProcess::stop() { return process_->stop(); }
+
 void ServerProcess::kill() {
   ::kill(process_->pid(), SIGKILL);
   process_->stop();  // reaps it
