@@ -307,12 +307,17 @@ TEST_F(UnitOfWorkTest, AStartBacksOutWhatItCanAndTheNextStartTheRest) {
     int length = 20;
     EXPECT_EQ(task->read({.file = "CUSTK", .into = bytesOf(into), .length = &length, .ridfld = bytesOf(key)}),
               Resp::Normal);
+    std::string rrn = rrnKey(3);
+    EXPECT_EQ(task->read({.file = "RELF", .into = bytesOf(into), .length = &length, .ridfld = bytesOf(rrn), .rrn = true}),
+              Resp::NotOpen)
+        << "a record still to be backed out was served";
   }
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
-  ASSERT_EQ(log.size(), 1u);
+  ASSERT_EQ(log.size(), 2u);  // at the start, and at the read that tried again
   EXPECT_NE(log[0].find("not backed out on data set " + world->hostPath("RELF").string()), std::string::npos)
       << log[0];
+  EXPECT_NE(log[1].find("data set " + world->hostPath("RELF").string() + " not served"), std::string::npos) << log[1];
   EXPECT_NE(contents(*world, "RELF"), relativeBefore);
 
   log.clear();
