@@ -1,5 +1,6 @@
 #include "demo_server.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,6 +33,13 @@ ServerProcess::ServerProcess(const fs::path& work, const fs::path& programs,
 
 ServerProcess::~ServerProcess() = default;
 
+int ServerProcess::stop() { return process_->stop(); }
+
+void ServerProcess::kill() {
+  ::kill(process_->pid(), SIGKILL);
+  process_->stop();  // reaps it
+}
+
 long ServerProcess::threads() const {
   std::ifstream status("/proc/" + std::to_string(process_->pid()) + "/status");
   std::string key;
@@ -42,14 +50,20 @@ long ServerProcess::threads() const {
 }
 
 DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare, const fs::path& programs,
-                       const std::vector<std::string>& arguments) {
+                       const std::vector<std::string>& arguments)
+    : programs_(programs), arguments_(arguments) {
   static int serial = 0;
   work_ = fs::temp_directory_path() /
           ("reclens-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
   fs::remove_all(work_);
   fs::copy(RECLENS_DEMO_TEMPLATE, work_, fs::copy_options::recursive);
   if (prepare) prepare(work_);
-  server_ = std::make_unique<ServerProcess>(work_, programs, arguments);
+  server_ = std::make_unique<ServerProcess>(work_, programs_, arguments_);
+}
+
+void DemoServer::restart() {
+  server_.reset();
+  server_ = std::make_unique<ServerProcess>(work_, programs_, arguments_);
 }
 
 DemoServer::~DemoServer() {

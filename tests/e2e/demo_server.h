@@ -29,6 +29,11 @@ class ServerProcess {
   int port() const { return port_; }
   // The server process's threads now.
   long threads() const;
+  // SIGTERM, as a user stops it: its exit code (128 + the signal when a signal ended it,
+  // -1 when it had to be killed).
+  int stop();
+  // Ends the server at once, as a crash of the process would: SIGKILL.
+  void kill();
 
  private:
   std::unique_ptr<tn3270::testing::Process> process_;
@@ -49,6 +54,9 @@ class DemoServer {
 
   int port() const { return server_->port(); }
   const std::filesystem::path& work() const { return work_; }
+  // The server killed (SIGKILL), and started again on its work directory.
+  void kill() { server_->kill(); }
+  void restart();
   long threads() const { return server_->threads(); }
   // Every record of a demo file's data set as it is on disk now, in key order.
   std::vector<files::Record> records(const std::string& dataSet) const;
@@ -60,6 +68,8 @@ class DemoServer {
 
  private:
   std::filesystem::path work_;
+  std::filesystem::path programs_;
+  std::vector<std::string> arguments_;
   std::unique_ptr<ServerProcess> server_;
 };
 
