@@ -197,7 +197,10 @@ class EntryReader {
     } else if (word == "VALUE" || word == "VALUES") {
       if (!takeIf("IS")) takeIf("ARE");
       takeIf("ALL");
-      operand(clause, "a value");
+      // One literal may be written as several joined by '&'.
+      if (operand(clause, "a value"))
+        for (const Token* join = peekWord(); join && takeIf("&"); join = peekWord())
+          if (!operand(*join, "a literal")) break;
     } else if (word == "SIGN") {
       takeIf("IS");
       const Token* position = operand(clause, "LEADING or TRAILING");
@@ -245,6 +248,11 @@ class EntryReader {
     if (const Token* to = peekWord(); takeIf("TO")) {
       const Token* highest = numberAfter(*to);
       if (!highest) return;
+      if (countOf(highest->text) <= *item.occursCount) {
+        fail(*highest, "OCCURS " + count->text + " TO " + highest->text +
+                           ": the highest number of occurrences must be greater than the lowest");
+        return;
+      }
       item.occursCount = countOf(highest->text);
     }
     takeIf("TIMES");

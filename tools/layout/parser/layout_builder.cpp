@@ -120,7 +120,7 @@ class Builder {
           return;
         }
       }
-      if (item.occursCount) node.occurs = std::max<std::int64_t>(*item.occursCount, 1);
+      if (item.occursCount) node.occurs = *item.occursCount;
       nodes_.push_back(node);
       if (node.parent != kNone) nodes_[node.parent].children.push_back(index);
       open.push_back(index);
@@ -181,11 +181,21 @@ class Builder {
                 std::to_string(LayoutBuilder::kMaxFigure) + " digits");
       return;
     }
+    if (node.form.digits + node.form.scalingPositions > LayoutBuilder::kMaxNumberPositions) {
+      fail(item, name + ": a number has at most " +
+                     std::to_string(LayoutBuilder::kMaxNumberPositions) + " digit positions");
+      return;
+    }
+    const bool binary = node.usage == Usage::Binary || node.usage == Usage::NativeBinary;
+    if (binary && node.form.digits > LayoutBuilder::kMaxBinaryDigits) {
+      fail(item, name + ": a binary item has at most " +
+                     std::to_string(LayoutBuilder::kMaxBinaryDigits) + " digits");
+      return;
+    }
     node.size = node.form.storageLength;
     if (node.form.storedAsCharacters)
-      out_.notes.push_back("line " + std::to_string(item.line) + ": " + name + " is " +
-                           *node.form.storedAsCharacters + ", stored as " +
-                           std::to_string(node.size) + " character bytes");
+      note(node, " is " + *node.form.storedAsCharacters + ", stored as " +
+                     std::to_string(node.size) + " character bytes");
   }
 
   // The boundary SYNC puts a binary or floating-point item on: its own length.
@@ -305,6 +315,13 @@ class Builder {
       for (const std::size_t c : node.children) emit(c, 0, false, 0, false);
       return;
     }
+    if (node.occurs == 0) {
+      if (!copy) {
+        noteSlack(node);
+        note(node, " occurs 0 times: it takes no bytes and is not stored");
+      }
+      return;
+    }
     LayoutEntry entry = entryOf(node);
     if (copy) {
       entry.occurrenceNumber = occurrence;
@@ -316,16 +333,23 @@ class Builder {
     if (!store(std::move(entry), start)) return;
     if (!copy) {
       node.sequenceNumber = static_cast<int>(out_.entries.size());
-      if (node.slack > 0)
-        out_.notes.push_back("line " + std::to_string(node.item->line) + ": " +
-                             node.item->dataName + " follows " + std::to_string(node.slack) +
-                             " slack bytes of SYNC");
+      noteSlack(node);
     }
     const bool table = node.item->occursCount.has_value();
     for (const std::size_t c : node.children) emit(c, shift, copy, 0, inTable || table);
     if (copy || !table || inTable || node.parent == kNone) return;
     for (std::int64_t n = 2; n <= node.occurs && !out_.failure; ++n)
       emit(i, shift + (n - 1) * node.size, true, static_cast<int>(n), true);
+  }
+
+  void note(const Node& node, const std::string& what) {
+    out_.notes.push_back("line " + std::to_string(node.item->line) + ": " +
+                         node.item->dataName + what);
+  }
+
+  void noteSlack(const Node& node) {
+    if (node.slack > 0)
+      note(node, " follows " + std::to_string(node.slack) + " slack bytes of SYNC");
   }
 
   bool store(LayoutEntry entry, std::int64_t start) {

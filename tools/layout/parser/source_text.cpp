@@ -27,6 +27,7 @@ class Reader {
     for (std::size_t i = 0; i < lines.size() && !source_.failure; ++i)
       readLine(lines[i], static_cast<int>(i) + 1);
     if (!source_.failure && literalOpen_) fail(literalLine_, "a literal is not closed");
+    separateAtLineEnd();
     return std::move(source_);
   }
 
@@ -60,6 +61,7 @@ class Reader {
         fail(literalLine_, "a literal is not closed");
         return;
       }
+      separateAtLineEnd();
     } else {
       p = text.find_first_not_of(' ');
       if (p == std::string::npos) return;
@@ -72,6 +74,16 @@ class Reader {
         p = literalBody(text, p + 1);
         if (literalOpen_) return;
         p = wordBody(text, p, number);
+      } else if (lineEnd_) {
+        // The separator that ended the line before is a character of the word that goes
+        // on here: VALUE 1. continued by 5 is the number 1.5.
+        if (lineEnd_->afterWord)
+          source_.tokens.back().text += lineEnd_->character;
+        else
+          source_.tokens.push_back(
+              {Token::Kind::Word, std::string(1, lineEnd_->character), lineEnd_->line});
+        lineEnd_.reset();
+        p = wordBody(text, p, number);
       } else if (!source_.tokens.empty() && !source_.tokens.back().isPeriod()) {
         // The first character goes on from the last one of the word before.
         p = wordBody(text, p, number);
@@ -80,12 +92,23 @@ class Reader {
     scanWords(text, p, number);
   }
 
+  // A separator that ends a line separates only when no continuation line follows.
+  void separateAtLineEnd() {
+    if (lineEnd_ && lineEnd_->character == '.')
+      source_.tokens.push_back({Token::Kind::Period, ".", lineEnd_->line});
+    lineEnd_.reset();
+  }
+
   void scanWords(const std::string& text, std::size_t p, int number) {
     while (!literalOpen_) {
       while (p < text.size() && text[p] == ' ') ++p;
       if (p >= text.size()) return;
       if (text.compare(p, 2, "*>") == 0) return;  // the rest of the line is a comment
       if (separatorAt(text, p)) {
+        if (text.find_first_not_of(' ', p + 1) == std::string::npos) {
+          lineEnd_ = LineEnd{text[p], wordEnd_ == Place{number, p}, number};
+          return;
+        }
         if (text[p] == '.') source_.tokens.push_back({Token::Kind::Period, ".", number});
         ++p;
         continue;
@@ -110,6 +133,7 @@ class Reader {
       }
       word.text += text[p++];
     }
+    wordEnd_ = {number, p};
     return p;
   }
 
@@ -132,7 +156,22 @@ class Reader {
     return p;
   }
 
+  // A separator that ended the last line of text read.
+  struct LineEnd {
+    char character;
+    bool afterWord;  // written right after a word, not after a blank
+    int line;
+  };
+
+  struct Place {
+    int line;
+    std::size_t column;
+    bool operator==(const Place&) const = default;
+  };
+
   SourceText source_;
+  std::optional<LineEnd> lineEnd_;
+  Place wordEnd_{0, 0};  // just past the last character of the last word
   bool literalOpen_ = false;
   char quote_ = '\'';
   int literalLine_ = 0;

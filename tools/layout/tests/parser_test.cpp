@@ -177,6 +177,14 @@ TEST(DescriptionParser, PeriodsAndLiterals) {
       {"commas and semicolons between clauses",
        {"01 REC.", "   05 E PIC ZZ,ZZ9, VALUE ZERO; BLANK WHEN ZERO.", "   05 B PIC X."},
        {"01 REC GP 0@1", "05 E CH 6@1", "05 B CH 1@7"}},
+      // A separator at the end of a line separates only when no continuation follows.
+      {"period ending a line before a continuation",
+       {"01 REC.", "   05 A VALUE 1.", "-      5 PIC 9V9.", "   05 B PIC 9.", "*  NOTE",
+        "-      99.", "   05 C PIC X."},
+       {"01 REC GP 0@1", "05 A ZN 2@1", "05 B CH 4@3", "05 C CH 1@7"}},
+      {"literal joined with &", {"01 REC.", "   05 A PIC X(5) VALUE 'AB' & 'C.D' & X'41'.",
+                                 "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 A CH 5@1", "05 B CH 1@6"}},
   });
 }
 
@@ -360,6 +368,23 @@ TEST(DescriptionParser, SlackBytesAndItemsStoredAsCharacters) {
             }));
 }
 
+// What a table without occurrences would hold is no part of the record: it is named, not
+// stored; slack bytes of SYNC before it stay in the record.
+TEST(DescriptionParser, ATableWithoutOccurrencesIsNamedNotStored) {
+  const auto parsed = layout::parseDescription(described(
+      {"01 R.", "   05 A PIC X.", "   05 T OCCURS 0.", "      10 T1 PIC X(3).",
+       "   05 S PIC S9(9) COMP SYNC OCCURS 0.", "   05 B PIC X."}));
+  ASSERT_FALSE(parsed.failure) << *parsed.failure;
+  EXPECT_EQ(renderAll(parsed),
+            (std::vector<std::string>{"01 R GP 0@1", "05 A CH 1@1", "05 B CH 1@5"}));
+  EXPECT_EQ(parsed.notes,
+            (std::vector<std::string>{
+                "line 3: T occurs 0 times: it takes no bytes and is not stored",
+                "line 5: S follows 3 slack bytes of SYNC",
+                "line 5: S occurs 0 times: it takes no bytes and is not stored",
+            }));
+}
+
 TEST(DescriptionParser, DescriptionsThatCannotBeLaidOutAreRefused) {
   expectRefused({
       {"empty", {}, "no record description found"},
@@ -403,6 +428,21 @@ TEST(DescriptionParser, DescriptionsThatCannotBeLaidOutAreRefused) {
       {"OCCURS TO without its highest number",
        {"       01 R.", "          05 T PIC X OCCURS 1", "              TO."},
        "line 3: TO is not followed by a number"},
+      {"OCCURS TO no more than the lowest",
+       {"       01 R.", "          05 N PIC 9.", "          05 T PIC X OCCURS 2",
+        "              TO 2 DEPENDING ON N."},
+       "line 4: OCCURS 2 TO 2: the highest number of occurrences must be greater than the lowest"},
+      {"binary of more than 18 digits",
+       {"       01 R.", "          05 A PIC X.", "          05 B PIC S9(10)V9(9) COMP-5."},
+       "line 3: B: a binary item has at most 18 digits"},
+      {"binary of 18 digits and scaling positions",
+       {"       01 R.", "          05 B PIC 9(18)PP COMP."}, nullptr},
+      {"number of more than 38 digit positions",
+       {"       01 R.", "          05 A PIC X.", "          05 D PIC 9(36)PPP COMP-3."},
+       "line 3: D: a number has at most 38 digit positions"},
+      {"the joining '&' without the literal after it",
+       {"       01 R.", "          05 A PIC X(4) VALUE 'AB' &."},
+       "line 2: & is not followed by a literal"},
   });
 }
 
