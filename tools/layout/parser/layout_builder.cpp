@@ -33,7 +33,8 @@ struct Node {
   int level = 0;
   std::size_t parent = kNone;
   std::vector<std::size_t> children;
-  std::size_t redefined = kNone;
+  std::size_t redefined = kNone;       // the item whose bytes it shares
+  std::size_t redefinedNamed = kNone;  // the one its REDEFINES names: that or a redefinition of it
   Usage usage = Usage::Display;  // its own or its group's
   PictureAnalysis form;          // elementary items
   std::int64_t offset = 0;       // from the start of its record
@@ -113,7 +114,11 @@ class Builder {
         if (!item.usage) node.usage = parent.usage;
       }
       if (item.redefinedName) {
-        node.redefined = redefinedTarget(node, *item.redefinedName);
+        node.redefinedNamed = redefinedTarget(node, *item.redefinedName);
+        if (node.redefinedNamed != kNone) {
+          const std::size_t original = nodes_[node.redefinedNamed].redefined;
+          node.redefined = original != kNone ? original : node.redefinedNamed;
+        }
         if (node.redefined == kNone) {
           fail(item, item.dataName + " cannot redefine " + *item.redefinedName +
                          ": it is not the item before it");
@@ -127,7 +132,7 @@ class Builder {
     }
   }
 
-  // The item before this one at its level, past the items that redefine that one too.
+  // The item before this one at its level, or one of the items that redefine it since.
   std::size_t redefinedTarget(const Node& node, const std::string& name) const {
     std::vector<std::size_t> siblings;
     if (node.parent != kNone) {
@@ -137,8 +142,8 @@ class Builder {
         if (nodes_[i].parent == kNone) siblings.push_back(i);
     }
     for (auto s = siblings.rbegin(); s != siblings.rend(); ++s) {
-      if (nodes_[*s].redefined != kNone) continue;
-      return sameName(nodes_[*s].item->dataName, name) ? *s : kNone;
+      if (sameName(nodes_[*s].item->dataName, name)) return *s;
+      if (nodes_[*s].redefined == kNone) break;
     }
     return kNone;
   }
@@ -327,7 +332,8 @@ class Builder {
       entry.occurrenceNumber = occurrence;
     } else {
       entry.occurrenceNumber = node.item->occursCount ? 1 : 0;
-      if (node.redefined != kNone) entry.redefinedSequence = nodes_[node.redefined].sequenceNumber;
+      if (node.redefined != kNone)
+        entry.redefinedSequence = nodes_[node.redefinedNamed].sequenceNumber;
     }
     const std::int64_t start = 1 + node.offset + shift;
     if (!store(std::move(entry), start)) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace layout {
 
@@ -54,9 +55,15 @@ class Reader {
     std::string text;
     if (line.size() >= kFirstTextColumn)
       text = line.substr(kFirstTextColumn - 1, kLastTextColumn - kFirstTextColumn + 1);
+    if (text.find_first_not_of(' ') == std::string::npos) {
+      // A continuation line without text hands the continuing on to the next line that
+      // has text, whatever its indicator.
+      if (continuation) continueNext_ = true;
+      return;
+    }
+    continuation = continuation || std::exchange(continueNext_, false);
     std::size_t p = 0;
     if (!continuation) {
-      if (text.find_first_not_of(' ') == std::string::npos) return;
       if (literalOpen_) {
         fail(literalLine_, "a literal is not closed");
         return;
@@ -64,7 +71,6 @@ class Reader {
       separateAtLineEnd();
     } else {
       p = text.find_first_not_of(' ');
-      if (p == std::string::npos) return;
       if (literalOpen_) {
         // The literal goes on after the quote that opens the continued part.
         if (text[p] != quote_) {
@@ -172,6 +178,7 @@ class Reader {
   SourceText source_;
   std::optional<LineEnd> lineEnd_;
   Place wordEnd_{0, 0};  // just past the last character of the last word
+  bool continueNext_ = false;
   bool literalOpen_ = false;
   char quote_ = '\'';
   int literalLine_ = 0;

@@ -328,15 +328,17 @@ TEST_F(CompilerCheck, EachRuleOfReadingIsTheCompilers) {
               "      -    X.", "           05  K-C  PIC X. 05 K-D PIC 9(2). *> 05 K-NOT PIC X.",
               "           05  K-E  PIC X."})},
       // A separator at the end of a line belongs to the word a continuation line goes on
-      // with: a value 1.5 continued after its point, in each way of ending the entry.
-      {"continued-number.cpy",
+      // with: a value 1.5 continued after its point, in each way of ending the entry. A
+      // continuation line without text hands the word on to the next line with text.
+      {"continued-words.cpy",
        lines({"       01  NREC.", "           05  N-A  VALUE 1.", "      -        5 PIC 9V9.",
               "           05  N-B  PIC 9V9 VALUE 1.", "      -        5.",
               "           05  N-C  PIC 9V9 VALUE 1.", "      -        5 .",
               "           05  N-D  PIC 9V99 VALUE 1.", "      -        55.",
               "           05  N-E  PIC ZZ,", "      *        A COMMENT LINE BETWEEN", "",
               "      -        ZZ9.", "           05  N-F  PIC 9.", "      -        99.",
-              "           05  N-Z  PIC X."})},
+              "           05  N-G  PIC X", "      -", "      *        A COMMENT LINE BETWEEN",
+              "                    (3).", "           05  N-Z  PIC X."})},
       // A table without occurrences takes no bytes, and is not stored.
       {"occurs-zero.cpy",
        lines({"       01  ZREC.", "           05  Z-A  PIC X(3) OCCURS 0.",
@@ -344,6 +346,10 @@ TEST_F(CompilerCheck, EachRuleOfReadingIsTheCompilers) {
               "           05  Z-G  OCCURS 0 TIMES.", "               10  Z-G1  PIC X(2).",
               "           05  Z-T  OCCURS 2.", "               10  Z-T1  PIC X(4) OCCURS 0.",
               "               10  Z-T2  PIC X.", "           05  Z-C  PIC X."})},
+      {"redefined-again.cpy",
+       lines({"       01  RREC.", "           05  R-A  PIC X(4).",
+              "           05  R-B  REDEFINES R-A PIC X(2).",
+              "           05  R-C  REDEFINES R-B PIC X(6).", "           05  R-D  PIC X."})},
       {"joined-literal.cpy",
        lines({"       01  JREC.", "           05  J-A  PIC X(5) VALUE 'AB' & 'C.D'.",
               "           05  J-B  PIC X(4) VALUE 'AB' &", "                    'CD'.",
