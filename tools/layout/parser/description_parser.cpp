@@ -31,7 +31,9 @@ bool looksLikeLevel(std::string_view word) { return word.size() <= 2 && allDigit
 
 bool isDataLevel(int level) { return (level >= 1 && level <= 49) || level == 77; }
 // Renames, constants and condition names describe no storage of their own.
-bool isLevelWithoutStorage(int level) { return level == 66 || level == 78 || level == 88; }
+constexpr int kRenamesLevel = 66;
+constexpr int kConstantLevel = 78;
+constexpr int kConditionLevel = 88;
 
 struct UsageWord {
   std::string_view word;
@@ -81,6 +83,29 @@ bool isDataName(std::string_view name) {
   return letter;
 }
 
+// A value a condition name may stand for: a number, a literal in quotes (X'41' and the
+// like included), a figurative constant.
+bool isLiteral(const std::string& word) {
+  static constexpr std::string_view kFigurative[] = {
+      "ZERO",       "ZEROS",     "ZEROES",     "SPACE", "SPACES", "HIGH-VALUE", "HIGH-VALUES",
+      "LOW-VALUE",  "LOW-VALUES", "QUOTE",     "QUOTES", "NULL",  "NULLS"};
+  const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  const std::size_t quote = word.find_first_of("'\"");
+  if (quote != std::string::npos)
+    return quote <= 2 && std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(quote),
+                                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+  std::string_view number(word);
+  if (!number.empty() && (number.front() == '+' || number.front() == '-')) number.remove_prefix(1);
+  const std::size_t point = number.find('.');
+  const std::string_view whole = number.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+  if (whole.size() + fraction.size() > 0 && std::all_of(whole.begin(), whole.end(), isDigit) &&
+      std::all_of(fraction.begin(), fraction.end(), isDigit))
+    return true;
+  return std::ranges::find(kFigurative, upper(word)) != std::end(kFigurative);
+}
+
 std::string shown(std::string_view word) { return quoted(word.substr(0, kShownWordWidth)); }
 
 std::int64_t countOf(const std::string& word) {
@@ -104,7 +129,15 @@ class EntryReader {
         break;
       }
       const int level = std::stoi(first.text);
-      if (isLevelWithoutStorage(level)) {
+      if (level == kConditionLevel) {
+        readConditionEntry(first);
+        continue;
+      }
+      if (level == kRenamesLevel) {
+        readRenamesEntry(first);
+        continue;
+      }
+      if (level == kConstantLevel) {
         skipEntry();
         continue;
       }
@@ -159,6 +192,99 @@ class EntryReader {
 
   void skipEntry() {
     while (next_ < tokens_.size() && !tokens_[next_].isPeriod()) ++next_;
+  }
+
+  // The period an entry ends with: what stands before it could not be read. A level and a
+  // data name there are most likely the next entry.
+  void endOfEntry() {
+    const Token* t = peekWord();
+    if (!t) {
+      if (next_ < tokens_.size()) ++next_;
+      return;
+    }
+    const Token& before = tokens_[next_ - 1];
+    if (looksLikeLevel(t->text))
+      fail(*t, "the entry before level " + t->text + " has no period");
+    else if (looksLikeLevel(before.text) && isDataName(t->text))
+      fail(before, "the entry before level " + before.text + " has no period");
+    else
+      fail(*t, "cannot read " + shown(t->text));
+  }
+
+  // 88 name VALUE[S] [IS | ARE] value [THRU value] ... [WHEN SET TO FALSE [IS] value]. It
+  // takes no storage, but is read to its end: a missing period must not hide the entries
+  // after it.
+  void readConditionEntry(const Token& level) {
+    const Token* name = operand(level, "a condition name");
+    if (!name) return;
+    const Token* clause = peekWord();
+    if (!takeIf("VALUE") && !takeIf("VALUES")) {
+      fail(*name, "the condition name " + shown(name->text) + " has no VALUE");
+      return;
+    }
+    if (!takeIf("IS")) takeIf("ARE");
+    do {
+      if (!conditionValue(*clause)) return;
+      if (const Token* thru = peekWord(); takeIf("THRU") || takeIf("THROUGH"))
+        if (!conditionValue(*thru)) return;
+    } while (beginsValue(peekWord()));
+    if (const Token* when = peekWord(); takeIf("WHEN")) {
+      takeIf("SET");
+      takeIf("TO");
+      if (!takeIf("FALSE")) {
+        fail(*when, "WHEN is not followed by SET TO FALSE");
+        return;
+      }
+      takeIf("IS");
+      if (!conditionValue(*when)) return;
+    }
+    endOfEntry();
+  }
+
+  static bool beginsValue(const Token* t) {
+    return t && (isLiteral(t->text) || upper(t->text) == "ALL");
+  }
+
+  bool conditionValue(const Token& after) {
+    takeIf("ALL");
+    for (const Token* join = &after;;) {
+      const Token* value = peekWord();
+      if (!value || !isLiteral(value->text)) {
+        fail(value ? *value : *join, upper(join->text) + " is not followed by a literal");
+        return false;
+      }
+      ++next_;
+      join = peekWord();
+      if (!join || !takeIf("&")) return true;
+    }
+  }
+
+  // 66 name RENAMES item [THRU item]: no storage of its own.
+  void readRenamesEntry(const Token& level) {
+    const Token* name = operand(level, "a data name");
+    if (!name) return;
+    const Token* renames = peekWord();
+    if (!takeIf("RENAMES")) {
+      fail(*name, "level 66 " + shown(name->text) + " has no RENAMES");
+      return;
+    }
+    if (!qualifiedName(*renames)) return;
+    if (const Token* thru = peekWord(); (takeIf("THRU") || takeIf("THROUGH")) && !qualifiedName(*thru))
+      return;
+    endOfEntry();
+  }
+
+  bool qualifiedName(const Token& after) {
+    for (const Token* before = &after;;) {
+      const Token* name = peekWord();
+      if (!name || !isDataName(name->text)) {
+        fail(name ? *name : *before, upper(before->text) + " is not followed by a data name");
+        return false;
+      }
+      ++next_;
+      before = peekWord();
+      if (!before || (!takeIf("OF") && !takeIf("IN"))) return true;
+    }
   }
 
   void readEntry(DescribedItem& item) {

@@ -350,6 +350,13 @@ TEST_F(CompilerCheck, EachRuleOfReadingIsTheCompilers) {
        lines({"       01  RREC.", "           05  R-A  PIC X(4).",
               "           05  R-B  REDEFINES R-A PIC X(2).",
               "           05  R-C  REDEFINES R-B PIC X(6).", "           05  R-D  PIC X."})},
+      {"condition-names.cpy",
+       lines({"       01  CNREC.", "           05  CN-N  PIC S9(3).",
+              "               88  CN-1  VALUES ARE 1 THRU 5, 7 THROUGH 9 -3 +4 .5 ZERO",
+              "                   WHEN SET TO FALSE IS 100.", "           05  CN-A  PIC X(3).",
+              "               88  CN-2  VALUE 'A' & 'B' X'41' SPACES HIGH-VALUE",
+              "                   ALL 'Z' \"Q\" NULL.",
+              "       66  CN-R  RENAMES CN-N OF CNREC THRU CN-A.", "       77  CN-Z  PIC X."})},
       {"joined-literal.cpy",
        lines({"       01  JREC.", "           05  J-A  PIC X(5) VALUE 'AB' & 'C.D'.",
               "           05  J-B  PIC X(4) VALUE 'AB' &", "                    'CD'.",
@@ -360,20 +367,32 @@ TEST_F(CompilerCheck, EachRuleOfReadingIsTheCompilers) {
 
 // A description the compiler refuses is refused, at the line the compiler names.
 TEST_F(CompilerCheck, WhatTheCompilerRefusesIsRefusedAtItsLine) {
-  const char* entries[] = {
-      "05  B-1  PIC S9(19) COMP.",      "05  B-2  PIC 9(19) BINARY.",
-      "05  B-3  PIC S9(19) COMP-4.",    "05  B-4  PIC S9(19) COMP-5.",
-      "05  B-5  PIC 9(10)V9(9) COMPUTATIONAL.", "05  B-6  PIC V9(19) COMP.",
-      "05  N-1  PIC 9(39).",            "05  N-2  PIC S9(20)V9(19) COMP-3.",
-      "05  N-3  PIC 9(36)PPP.",
+  struct Case {
+    std::vector<std::string> entries;  // after the record's first item, from line 3 on
+    int line;
   };
-  for (const char* entry : entries) {
-    SCOPED_TRACE(entry);
-    const std::string copybook =
-        lines({"       01  BREC.", "           05  B-0  PIC X.", std::string(11, ' ') + entry});
+  const Case cases[] = {
+      {{"05  B-1  PIC S9(19) COMP."}, 3},
+      {{"05  B-2  PIC 9(19) BINARY."}, 3},
+      {{"05  B-3  PIC S9(19) COMP-4."}, 3},
+      {{"05  B-4  PIC S9(19) COMP-5."}, 3},
+      {{"05  B-5  PIC 9(10)V9(9) COMPUTATIONAL."}, 3},
+      {{"05  B-6  PIC V9(19) COMP."}, 3},
+      {{"05  N-1  PIC 9(39)."}, 3},
+      {{"05  N-2  PIC S9(20)V9(19) COMP-3."}, 3},
+      {{"05  N-3  PIC 9(36)PPP."}, 3},
+      {{"    88  B-ON  VALUE 'Y'", "05  B-7  PIC X."}, 4},
+      {{"66  B-R  RENAMES B-0", "01  B-REC2.", "    05  B-8  PIC X."}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries.front());
+    std::vector<std::string> text = {"       01  BREC.", "           05  B-0  PIC X."};
+    for (const std::string& entry : c.entries)
+      text.push_back(std::string(entry.starts_with("66") || entry.starts_with("01") ? 7 : 11, ' ') +
+                     entry);
     const fs::path dir = fs::path(RECLENS_BINARY_DIR) / "layout-probes" / "refused";
     fs::create_directories(dir);
-    std::ofstream(dir / "refused.cpy") << copybook;
+    std::ofstream(dir / "refused.cpy") << lines(text);
     std::ofstream(dir / "probe.cbl") << "       IDENTIFICATION DIVISION.\n"
                                         "       PROGRAM-ID. PROBE.\n"
                                         "       DATA DIVISION.\n"
@@ -381,14 +400,13 @@ TEST_F(CompilerCheck, WhatTheCompilerRefusesIsRefusedAtItsLine) {
                                         "       COPY \"refused.cpy\".\n";
     const std::string compile = "cd '" + dir.string() +
                                 "' && cobc -std=ibm -fsyntax-only probe.cbl > cobc.log 2>&1";
+    const std::string at = "line " + std::to_string(c.line) + ": ";
     EXPECT_NE(std::system(compile.c_str()), 0);
-    EXPECT_NE(readAll(dir / "cobc.log").find("refused.cpy:3: error:"), std::string::npos)
+    EXPECT_NE(readAll(dir / "cobc.log").find("refused.cpy:" + std::to_string(c.line) + ": error:"),
+              std::string::npos)
         << readAll(dir / "cobc.log");
-    std::vector<std::string> text;
-    std::istringstream in(copybook);
-    for (std::string line; std::getline(in, line);) text.push_back(line);
     const auto parsed = layout::parseDescription(text);
-    EXPECT_TRUE(parsed.failure && parsed.failure->starts_with("line 3: "))
+    EXPECT_TRUE(parsed.failure && parsed.failure->starts_with(at))
         << parsed.failure.value_or("stored");
   }
 }
