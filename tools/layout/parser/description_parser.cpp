@@ -138,7 +138,7 @@ class EntryReader {
         continue;
       }
       if (level == kConstantLevel) {
-        skipEntry();
+        readConstantEntry();
         continue;
       }
       if (!isDataLevel(level)) {
@@ -188,10 +188,6 @@ class EntryReader {
       return nullptr;
     }
     return number;
-  }
-
-  void skipEntry() {
-    while (next_ < tokens_.size() && !tokens_[next_].isPeriod()) ++next_;
   }
 
   // The period an entry ends with: what stands before it could not be read. A level and a
@@ -257,6 +253,20 @@ class EntryReader {
       join = peekWord();
       if (!join || !takeIf("&")) return true;
     }
+  }
+
+  // 78 name VALUE [IS] expression: no storage of its own. Its value is not read, but a
+  // level followed by a data name in it is the next entry, after a period left out.
+  void readConstantEntry() {
+    while (const Token* t = peekWord()) {
+      ++next_;
+      const Token* after = peekWord();
+      if (after && looksLikeLevel(t->text) && isDataName(after->text)) {
+        fail(*t, "the entry before level " + t->text + " has no period");
+        return;
+      }
+    }
+    if (next_ < tokens_.size()) ++next_;
   }
 
   // 66 name RENAMES item [THRU item]: no storage of its own.

@@ -383,12 +383,13 @@ TEST_F(CompilerCheck, WhatTheCompilerRefusesIsRefusedAtItsLine) {
       {{"05  N-3  PIC 9(36)PPP."}, 3},
       {{"    88  B-ON  VALUE 'Y'", "05  B-7  PIC X."}, 4},
       {{"66  B-R  RENAMES B-0", "01  B-REC2.", "    05  B-8  PIC X."}, 4},
+      {{"78  B-K  VALUE 3 + 4", "01  B-REC3.", "    05  B-9  PIC X."}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries.front());
     std::vector<std::string> text = {"       01  BREC.", "           05  B-0  PIC X."};
     for (const std::string& entry : c.entries)
-      text.push_back(std::string(entry.starts_with("66") || entry.starts_with("01") ? 7 : 11, ' ') +
+      text.push_back(std::string(entry.starts_with("05") || entry.starts_with(" ") ? 11 : 7, ' ') +
                      entry);
     const fs::path dir = fs::path(RECLENS_BINARY_DIR) / "layout-probes" / "refused";
     fs::create_directories(dir);
