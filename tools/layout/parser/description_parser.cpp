@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <string_view>
 
 #include "layout/layout_builder.h"
@@ -241,17 +242,28 @@ class EntryReader {
     return t && (isLiteral(t->text) || upper(t->text) == "ALL");
   }
 
+  // A literal, or several joined by '&'.
   bool conditionValue(const Token& after) {
     takeIf("ALL");
-    for (const Token* join = &after;;) {
-      const Token* value = peekWord();
-      if (!value || !isLiteral(value->text)) {
-        fail(value ? *value : *join, upper(join->text) + " is not followed by a literal");
+    return joinedWords(after, isLiteral, "a literal", {"&"});
+  }
+
+  // One word or more that `accepted` takes, joined by one of `joiners` (A OF B IN C).
+  template <typename Accepted>
+  bool joinedWords(const Token& after, Accepted accepted, std::string_view what,
+                   std::initializer_list<std::string_view> joiners) {
+    for (const Token* before = &after;;) {
+      const Token* word = peekWord();
+      if (!word || !accepted(word->text)) {
+        fail(word ? *word : *before,
+             upper(before->text) + " is not followed by " + std::string(what));
         return false;
       }
       ++next_;
-      join = peekWord();
-      if (!join || !takeIf("&")) return true;
+      before = peekWord();
+      if (!before || std::none_of(joiners.begin(), joiners.end(),
+                                  [this](std::string_view j) { return takeIf(j); }))
+        return true;
     }
   }
 
@@ -279,22 +291,14 @@ class EntryReader {
       return;
     }
     if (!qualifiedName(*renames)) return;
-    if (const Token* thru = peekWord(); (takeIf("THRU") || takeIf("THROUGH")) && !qualifiedName(*thru))
+    if (const Token* thru = peekWord();
+        (takeIf("THRU") || takeIf("THROUGH")) && !qualifiedName(*thru))
       return;
     endOfEntry();
   }
 
   bool qualifiedName(const Token& after) {
-    for (const Token* before = &after;;) {
-      const Token* name = peekWord();
-      if (!name || !isDataName(name->text)) {
-        fail(name ? *name : *before, upper(before->text) + " is not followed by a data name");
-        return false;
-      }
-      ++next_;
-      before = peekWord();
-      if (!before || (!takeIf("OF") && !takeIf("IN"))) return true;
-    }
+    return joinedWords(after, isDataName, "a data name", {"OF", "IN"});
   }
 
   void readEntry(DescribedItem& item) {
