@@ -337,10 +337,9 @@ class EntryReader {
     } else if (word == "VALUE" || word == "VALUES") {
       if (!takeIf("IS")) takeIf("ARE");
       takeIf("ALL");
-      // One literal may be written as several joined by '&'.
-      if (operand(clause, "a value"))
-        for (const Token* join = peekWord(); join && takeIf("&"); join = peekWord())
-          if (!operand(*join, "a literal")) break;
+      // The value does not change the layout: any word is taken for it, or several joined
+      // by '&' into one literal.
+      joinedWords(clause, [](std::string_view) { return true; }, "a value", {"&"});
     } else if (word == "SIGN") {
       takeIf("IS");
       const Token* position = operand(clause, "LEADING or TRAILING");

@@ -471,7 +471,7 @@ TEST(DescriptionParser, DescriptionsThatCannotBeLaidOutAreRefused) {
        "line 3: D: a number has at most 38 digit positions"},
       {"the joining '&' without the literal after it",
        {"       01 R.", "          05 A PIC X(4) VALUE 'AB' &."},
-       "line 2: & is not followed by a literal"},
+       "line 2: & is not followed by a value"},
   });
 }
 
