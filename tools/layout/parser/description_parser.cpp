@@ -91,10 +91,12 @@ bool isLiteral(const std::string& word) {
       "ZERO",       "ZEROS",     "ZEROES",     "SPACE", "SPACES", "HIGH-VALUE", "HIGH-VALUES",
       "LOW-VALUE",  "LOW-VALUES", "QUOTE",     "QUOTES", "NULL",  "NULLS"};
   const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
   const std::size_t quote = word.find_first_of("'\"");
-  if (quote != std::string::npos)
-    return quote <= 2 && std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(quote),
-                                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+  if (quote != std::string::npos) {
+    const std::string_view prefix = std::string_view(word).substr(0, quote);  // X of X'41'
+    return prefix.size() <= 2 && std::all_of(prefix.begin(), prefix.end(), isLetter);
+  }
   std::string_view number(word);
   if (!number.empty() && (number.front() == '+' || number.front() == '-')) number.remove_prefix(1);
   const std::size_t point = number.find('.');
