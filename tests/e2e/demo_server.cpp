@@ -32,6 +32,8 @@ ServerProcess::ServerProcess(const fs::path& work, const fs::path& programs,
 
 ServerProcess::~ServerProcess() = default;
 
+int ServerProcess::stop() { return process_->stop(); }
+
 long ServerProcess::threads() const {
   std::ifstream status("/proc/" + std::to_string(process_->pid()) + "/status");
   std::string key;

@@ -29,6 +29,9 @@ class ServerProcess {
   int port() const { return port_; }
   // The server process's threads now.
   long threads() const;
+  // SIGTERM, as a user stops it: its exit code (128 + the signal when a signal ended it,
+  // -1 when it had to be killed).
+  int stop();
 
  private:
   std::unique_ptr<tn3270::testing::Process> process_;
