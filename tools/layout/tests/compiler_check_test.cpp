@@ -120,7 +120,7 @@ std::string itemLine(const std::string& level, const std::string& name, bool gro
 std::vector<std::string> describedItems(const std::string& listing) {
   // SIZE(5) TYPE(15) LVL(2), then the name and the picture with its clauses.
   static const std::regex kSymbol(R"(^[0-9 ]{5} (.{15})([0-9]{2}) +([^ ,]+)[ ,]*(.*)$)");
-  static const std::regex kNoOccurrences(R"((^|, )OCCURS 0$)");
+  static const std::regex kNoOccurrences(R"((^|, )OCCURS 0(,|$))");
   std::vector<std::string> items;
   int skippedBelow = 0;  // level of a table without occurrences whose items are skipped
   std::istringstream in(listing);
@@ -343,6 +343,7 @@ TEST_F(CompilerCheck, EachRuleOfReadingIsTheCompilers) {
       {"occurs-zero.cpy",
        lines({"       01  ZREC.", "           05  Z-A  PIC X(3) OCCURS 0.",
               "           05  Z-R  REDEFINES Z-A PIC X(2).", "           05  Z-B  PIC X.",
+              "           05  Z-H  REDEFINES Z-B PIC X(5) OCCURS 0.",
               "           05  Z-G  OCCURS 0 TIMES.", "               10  Z-G1  PIC X(2).",
               "           05  Z-T  OCCURS 2.", "               10  Z-T1  PIC X(4) OCCURS 0.",
               "               10  Z-T2  PIC X.", "           05  Z-C  PIC X."})},
