@@ -332,8 +332,13 @@ class Builder {
       entry.occurrenceNumber = occurrence;
     } else {
       entry.occurrenceNumber = node.item->occursCount ? 1 : 0;
-      if (node.redefined != kNone)
-        entry.redefinedSequence = nodes_[node.redefinedNamed].sequenceNumber;
+      if (node.redefined != kNone) {
+        // The item named, or, when that one takes no bytes and is not stored, the one it
+        // redefines; none when neither is stored.
+        const int named = nodes_[node.redefinedNamed].sequenceNumber;
+        entry.redefinedSequence = named ? named : nodes_[node.redefined].sequenceNumber;
+        entry.redefines = entry.redefinedSequence != 0;
+      }
     }
     const std::int64_t start = 1 + node.offset + shift;
     if (!store(std::move(entry), start)) return;

@@ -344,6 +344,7 @@ TEST_F(CompilerCheck, EachRuleOfReadingIsTheCompilers) {
        lines({"       01  ZREC.", "           05  Z-A  PIC X(3) OCCURS 0.",
               "           05  Z-R  REDEFINES Z-A PIC X(2).", "           05  Z-B  PIC X.",
               "           05  Z-H  REDEFINES Z-B PIC X(5) OCCURS 0.",
+              "           05  Z-S  REDEFINES Z-H PIC X(2).",
               "           05  Z-G  OCCURS 0 TIMES.", "               10  Z-G1  PIC X(2).",
               "           05  Z-T  OCCURS 2.", "               10  Z-T1  PIC X(4) OCCURS 0.",
               "               10  Z-T2  PIC X.", "           05  Z-C  PIC X."})},

@@ -272,6 +272,13 @@ TEST(DescriptionParser, Redefinitions) {
        {"01 REC.", "   05 A PIC X(4).", "   05 B REDEFINES A PIC X(2).",
         "   05 C REDEFINES B PIC X(6).", "   05 D PIC X."},
        {"01 REC GP 0@1", "05 A CH 4@1", "05 B CH 2@1 R>2", "05 C CH 6@1 R>3", "05 D CH 1@7"}},
+      // A table without occurrences is not stored: a redefinition names the item whose
+      // bytes it shares, or none.
+      {"redefinition of a table without occurrences",
+       {"01 REC.", "   05 A PIC X(4).", "   05 B REDEFINES A PIC X(2) OCCURS 0.",
+        "   05 C REDEFINES B PIC X(3).", "   05 Z PIC X(2) OCCURS 0.", "   05 Y REDEFINES Z PIC X.",
+        "   05 D PIC X."},
+       {"01 REC GP 0@1", "05 A CH 4@1", "05 C CH 3@1 R>2", "05 Y CH 1@5", "05 D CH 1@6"}},
       {"longer redefiner keeps its bytes",
        {"01 REC.", "   05 A PIC X(4).", "   05 B REDEFINES A PIC X(10).", "   05 D PIC X."},
        {"01 REC GP 0@1", "05 A CH 4@1", "05 B CH 10@1 R>2", "05 D CH 1@11"}},
