@@ -5,6 +5,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "layout/layout_builder.h"
 #include "layout/source_text.h"
@@ -124,6 +125,7 @@ class EntryReader {
 
   std::optional<std::string> read(std::vector<DescribedItem>& items) {
     while (next_ < tokens_.size() && !failure_) {
+      if (tokens_[next_].text == std::to_string(kConditionLevel)) splitValuesToPeriod(next_ + 1);
       const Token& first = tokens_[next_++];
       if (first.isPeriod()) continue;
       if (isListingWord(upper(first.text))) continue;
@@ -208,6 +210,33 @@ class EntryReader {
       fail(before, "the entry before level " + before.text + " has no period");
     else
       fail(*t, "cannot read " + shown(t->text));
+  }
+
+  // Between the values of a condition name the compiler takes a comma or a semicolon for a
+  // separator also where no blank follows it (VALUE 1,5 is 1 and 5): the words from `from`
+  // to the period are split there, outside literals in quotes.
+  void splitValuesToPeriod(std::size_t from) {
+    std::vector<Token> split;
+    std::size_t end = from;
+    for (; end < tokens_.size() && !tokens_[end].isPeriod(); ++end) {
+      const Token& word = tokens_[end];
+      std::string piece;
+      const auto keep = [&] {
+        if (!piece.empty()) split.push_back({Token::Kind::Word, std::exchange(piece, {}), word.line});
+      };
+      char quote = 0;  // the quote of the literal the character is in
+      for (const char c : word.text) {
+        if (quote == 0 && (c == ',' || c == ';')) {
+          keep();
+          continue;
+        }
+        if (c == '\'' || c == '"') quote = quote == 0 ? c : quote == c ? 0 : quote;
+        piece += c;
+      }
+      keep();
+    }
+    tokens_.erase(tokens_.begin() + from, tokens_.begin() + end);
+    tokens_.insert(tokens_.begin() + from, split.begin(), split.end());
   }
 
   // 88 name VALUE[S] [IS | ARE] value [THRU value] ... [WHEN SET TO FALSE [IS] value]. It
