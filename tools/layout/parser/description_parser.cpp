@@ -112,6 +112,39 @@ bool isLiteral(const std::string& word) {
 
 std::string shown(std::string_view word) { return quoted(word.substr(0, kShownWordWidth)); }
 
+// The length of the number with a decimal point a word begins with ([+-]digits.digits), 0
+// when it begins with none.
+std::size_t decimalNumberLength(std::string_view word) {
+  const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  std::size_t p = !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0;
+  while (p < word.size() && isDigit(word[p])) ++p;
+  if (p >= word.size() || word[p] != '.') return 0;
+  const std::size_t point = p++;
+  while (p < word.size() && isDigit(word[p])) ++p;
+  return p > point + 1 ? p : 0;
+}
+
+// The compiler ends a number with a decimal point at its last digit, whatever follows it:
+// VALUE 1.5 continued by PIC is 1.5 and PIC. A picture string (9.99CR) is read whole.
+std::vector<Token> decimalNumbersSeparated(std::vector<Token> tokens) {
+  std::vector<Token> out;
+  bool pictureNext = false;
+  for (Token& token : tokens) {
+    const std::string word = upper(token.text);
+    if (token.isPeriod() || pictureNext) {
+      pictureNext = !token.isPeriod() && word == "IS";
+      out.push_back(std::move(token));
+      continue;
+    }
+    pictureNext = word == "PIC" || word == "PICTURE";
+    std::string_view rest(token.text);
+    for (std::size_t n; (n = decimalNumberLength(rest)) != 0 && n < rest.size(); rest.remove_prefix(n))
+      out.push_back({Token::Kind::Word, std::string(rest.substr(0, n)), token.line});
+    out.push_back({Token::Kind::Word, std::string(rest), token.line});
+  }
+  return out;
+}
+
 std::int64_t countOf(const std::string& word) {
   constexpr std::int64_t kCeiling = 1'000'000'000;
   std::int64_t value = 0;
@@ -121,7 +154,8 @@ std::int64_t countOf(const std::string& word) {
 
 class EntryReader {
  public:
-  explicit EntryReader(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+  explicit EntryReader(std::vector<Token> tokens)
+      : tokens_(decimalNumbersSeparated(std::move(tokens))) {}
 
   std::optional<std::string> read(std::vector<DescribedItem>& items) {
     while (next_ < tokens_.size() && !failure_) {

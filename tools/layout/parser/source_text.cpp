@@ -14,6 +14,15 @@ constexpr std::size_t kLastTextColumn = 72;
 
 bool isQuote(char c) { return c == '\'' || c == '"'; }
 
+// The letters a literal in quotes may begin with: X'41', N'...', Z'...' and the like.
+bool isLiteralPrefix(std::string_view word) {
+  static constexpr std::string_view kPrefixes[] = {"X", "N", "NX", "Z", "G", "B", "BX"};
+  return std::any_of(std::begin(kPrefixes), std::end(kPrefixes), [word](std::string_view prefix) {
+    return std::equal(word.begin(), word.end(), prefix.begin(), prefix.end(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+  });
+}
+
 // A period, comma or semicolon followed by a blank or the end of the line separates words;
 // elsewhere it belongs to the word (9.99, ZZ,ZZ9).
 bool separatorAt(const std::string& text, std::size_t p) {
@@ -119,23 +128,32 @@ class Reader {
         ++p;
         continue;
       }
+      if (text[p] == '&') {
+        source_.tokens.push_back({Token::Kind::Word, "&", number});
+        wordEnd_ = {number, ++p};
+        continue;
+      }
       source_.tokens.push_back({Token::Kind::Word, "", number});
       p = wordBody(text, p, number);
     }
   }
 
-  // Appends the characters of a word to the last token, up to a blank or a separator.
+  // Appends the characters of a word to the last token, up to a blank or a separator. A
+  // literal in quotes (with its prefix, X'41') and the '&' that joins literals are words of
+  // their own, whatever stands right before or after them.
   std::size_t wordBody(const std::string& text, std::size_t p, int number) {
     Token& word = source_.tokens.back();
-    while (p < text.size() && text[p] != ' ' && !separatorAt(text, p)) {
+    const bool ended = word.text == "&" || (!word.text.empty() && isQuote(word.text.back()));
+    while (!ended && p < text.size() && text[p] != ' ' && text[p] != '&' && !separatorAt(text, p)) {
       if (isQuote(text[p])) {
+        if (!word.text.empty() && !isLiteralPrefix(word.text)) break;
         quote_ = text[p];
         literalOpen_ = true;
         literalLine_ = number;
         word.text += text[p];
         p = literalBody(text, p + 1);
         if (literalOpen_) return p;
-        continue;
+        break;
       }
       word.text += text[p++];
     }

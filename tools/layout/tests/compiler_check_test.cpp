@@ -338,7 +338,10 @@ TEST_F(CompilerCheck, EachRuleOfReadingIsTheCompilers) {
               "           05  N-E  PIC ZZ,", "      *        A COMMENT LINE BETWEEN", "",
               "      -        ZZ9.", "           05  N-F  PIC 9.", "      -        99.",
               "           05  N-G  PIC X", "      -", "      *        A COMMENT LINE BETWEEN",
-              "                    (3).", "           05  N-Z  PIC X."})},
+              "                    (3).", "           05  N-H  VALUE 1.5 ", "",
+              "      -        PIC 9V9.", "           05  N-I  VALUE 1.5PIC 9V9.",
+              "               88  N-I1 VALUE 0.5", "      -        1.5 1.5THRU 2.",
+              "           05  N-J  PIC 9.99CR.", "           05  N-Z  PIC X."})},
       // A table without occurrences takes no bytes, and is not stored.
       {"occurs-zero.cpy",
        lines({"       01  ZREC.", "           05  Z-A  PIC X(3) OCCURS 0.",
@@ -366,7 +369,11 @@ TEST_F(CompilerCheck, EachRuleOfReadingIsTheCompilers) {
       {"joined-literal.cpy",
        lines({"       01  JREC.", "           05  J-A  PIC X(5) VALUE 'AB' & 'C.D'.",
               "           05  J-B  PIC X(4) VALUE 'AB' &", "                    'CD'.",
-              "           05  J-C  PIC X(4) VALUE IS 'A'&'BC'.", "           05  J-Z  PIC X."})},
+              "           05  J-C  PIC X(4) VALUE IS 'A'&'BC'.",
+              "           05  J-D  VALUE 'AB' &", "      *        A COMMENT LINE BETWEEN",
+              "      -        'C.D' PIC X(6).", "           05  J-E  PIC X(2) VALUE'AB'.",
+              "           05  J-F  VALUE 'AB'PIC X(2).", "           05  J-G  PIC X(2) VALUE 'A'& 'B'.",
+              "               88  J-G1 VALUE", "      -        'A','B'.", "           05  J-Z  PIC X."})},
   };
   for (const Copybook& c : copybooks) checkAgainstTheCompiler(c.name, c.text);
 }

@@ -193,6 +193,15 @@ TEST(DescriptionParser, PeriodsAndLiterals) {
       {"literal joined with &", {"01 REC.", "   05 A PIC X(5) VALUE 'AB' & 'C.D' & X'41'.",
                                  "   05 B PIC X."},
        {"01 REC GP 0@1", "05 A CH 5@1", "05 B CH 1@6"}},
+      // As the compiler reads them: a literal in quotes and an '&' are words of their own,
+      // and a number with a decimal point ends at its last digit, outside a picture string.
+      {"literals and numbers written against the words around them",
+       {"01 REC.", "   05 A PIC X(2) VALUE'AB'.", "   05 B VALUE 'AB'PIC X(2).",
+        "   05 C PIC X(2) VALUE 'A'& 'B'.", "   05 D PIC X(3) VALUE 'A' &", "-    'BC'.",
+        "   05 E VALUE 1.5PIC 9V9.", "      88 E-1 VALUE 0.5", "-    1.5 1.5THRU 2.",
+        "   05 F PIC 9.99CR.", "   05 G PIC X."},
+       {"01 REC GP 0@1", "05 A CH 2@1", "05 B CH 2@3", "05 C CH 2@5", "05 D CH 3@7",
+        "05 E ZN 2@10", "05 F CH 6@12", "05 G CH 1@18"}},
   });
 }
 
