@@ -22,10 +22,10 @@ std::string upper(std::string_view word) {
   return up;
 }
 
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
 bool allDigits(std::string_view word) {
-  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return std::isdigit(static_cast<unsigned char>(c));
-  });
+  return !word.empty() && std::all_of(word.begin(), word.end(), isDigit);
 }
 
 // A level number is written with one or two digits.
@@ -91,7 +91,6 @@ bool isLiteral(const std::string& word) {
   static constexpr std::string_view kFigurative[] = {
       "ZERO",       "ZEROS",     "ZEROES",     "SPACE", "SPACES", "HIGH-VALUE", "HIGH-VALUES",
       "LOW-VALUE",  "LOW-VALUES", "QUOTE",     "QUOTES", "NULL",  "NULLS"};
-  const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
   const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
   const std::size_t quote = word.find_first_of("'\"");
   if (quote != std::string::npos) {
@@ -115,7 +114,6 @@ std::string shown(std::string_view word) { return quoted(word.substr(0, kShownWo
 // The length of the number with a decimal point a word begins with ([+-]digits.digits), 0
 // when it begins with none.
 std::size_t decimalNumberLength(std::string_view word) {
-  const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
   std::size_t p = !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0;
   while (p < word.size() && isDigit(word[p])) ++p;
   if (p >= word.size() || word[p] != '.') return 0;
