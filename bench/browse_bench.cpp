@@ -2,11 +2,11 @@
 // READNEXT through file control, and reads the same records with the plain SQLite loop of
 // plain_scan.h, in pairs, one after the other, round after round. The loop is what a
 // careful engineer writes for the same work straight on SQLite: one connection opened once
-// and kept open, read-only, without SQLite's connection mutex and with the page cache of
-// file control's readers; one statement prepared once, stepped in key order and reset for
-// the next round; each record's key and data copied out (as READNEXT copies them into
-// RIDFLD and INTO), its last byte summed into a checksum as the browse's is. Prints each round's
-// rates and ratio and the median ratio. The target: file control at least 0.95 of the
+// and kept open, read-only, without SQLite's connection mutex and with the page cache and
+// the file mapping of file control's readers; one statement prepared once, stepped in key
+// order and reset for the next round; each record's key and data copied out (as READNEXT
+// copies them into RIDFLD and INTO), its last byte summed into a checksum as the browse's
+// is. Prints each round's rates and ratio and the median ratio. The target: file control at least 0.95 of the
 // plain loop. Then as many browses at once on the same data set, each in a thread of its
 // own, as the machine has cores up to 8: their rate together against one browse alone.
 //

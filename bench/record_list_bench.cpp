@@ -2,10 +2,10 @@
 // limit 99999, against the plain SQLite loop of plain_scan.h over the same records, in
 // pairs, round after round. The loop is what a careful engineer writes for the same work
 // straight on SQLite: one connection opened once and kept open, read-only, without
-// SQLite's connection mutex and with the page cache of file control's readers; one
-// statement prepared once, stepped in key order and reset for the next round; each
-// record's key and data copied out, and the record tested against the same condition as
-// the list's (its bytes at the condition's position equal to the value):
+// SQLite's connection mutex and with the page cache and the file mapping of file
+// control's readers; one statement prepared once, stepped in key order and reset for the
+// next round; each record's key and data copied out, and the record tested against the
+// same condition as the list's (its bytes at the condition's position equal to the value):
 //   - a condition no record meets: one task (PF1 from the selection screen) reads and
 //     tests 99999 records and goes back to the selection screen; the loop reads and
 //     tests the same 99999;
