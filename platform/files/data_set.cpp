@@ -27,9 +27,6 @@ constexpr std::string_view kGetSql = "SELECT key, data FROM records WHERE key = 
 // terminal, and a list task browses twice); more are opened while more threads read at
 // once, and closed again when they come back to a full pool.
 constexpr std::size_t kIdleReaders = 64;
-// A reader's page cache, in KiB: walks read each page once, lookups keep the upper levels
-// of the tree; so that the idle readers of a busy data set hold 32 MiB at most.
-constexpr std::string_view kReaderCache = "PRAGMA cache_size=-512";
 
 bool forward(DataSet::Seek seek) { return seek == DataSet::Seek::AtOrAfter || seek == DataSet::Seek::After; }
 
@@ -68,6 +65,7 @@ std::uint32_t rrnOf(std::string_view key) {
 struct DataSet::Connection {
   explicit Connection(const std::filesystem::path& path) : db(path, sqlite::Database::Mode::ReadOnly) {
     db.exec(kReaderCache);
+    db.exec(kReaderMap);
   }
   sqlite::Statement& statement(sqlite::Statement& s, std::string_view sql) {
     if (!s.prepared()) s = db.prepare(sql);
