@@ -31,7 +31,8 @@ class KeySequencedFile final : public RecordFile {
         figures_(f),
         area_(static_cast<std::size_t>(f.maxRecordLength), '\0'),
         key_(static_cast<std::size_t>(f.keyLength), '\0'),
-        ridfld_(key_) {}
+        ridfld_(key_),
+        browseAt_(key_) {}
 
   Resp checkNotEmpty() override {
     std::fill(key_.begin(), key_.end(), '\0');
@@ -45,7 +46,7 @@ class KeySequencedFile final : public RecordFile {
   }
 
   Resp readFollowing() override {
-    if (!browsing_ || key_ != browseAt_) {
+    if (!browsing_ || !bytes::sameKey(key_, browseAt_)) {
       std::string from = key_;
       // The last key of all has no successor: nothing can follow it.
       if (!bytes::keySuccessor(from)) return Resp::NotFnd;
@@ -58,7 +59,7 @@ class KeySequencedFile final : public RecordFile {
     const Resp r = readInto([&](int* length) {
       return cics_.readnext({.file = figures_.fileName, .into = area_, .length = length, .ridfld = ridfld_});
     });
-    browseAt_ = key_;  // into the room it has: no allocation a record
+    std::memcpy(browseAt_.data(), key_.data(), key_.size());  // keys in hand are all as long
     return r;
   }
 

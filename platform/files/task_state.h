@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bytes/key.h"
 #include "files/file_control.h"
 #include "manager_impl.h"
 
@@ -141,7 +142,12 @@ inline cics::Resp changeAllowed(const OpenFile& file) {
   return file.dataSet->readOnly() ? cics::Resp::InvReq : cics::Resp::Normal;
 }
 
-std::string_view trimmedFileName(std::string_view name);
+// A file name as commands give it, without the blanks or NULs that pad it. Inline: every
+// READNEXT looks its browse up by name.
+inline std::string_view trimmedFileName(std::string_view name) {
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
+  return name;
+}
 
 // Runs a command, turning a failure of the database beneath it into IOERR.
 template <typename F>

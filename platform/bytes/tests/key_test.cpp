@@ -33,4 +33,18 @@ TEST(KeySuccessor, AllHighValuesHaveNone) {
   EXPECT_FALSE(bytes::keySuccessor(empty));
 }
 
+// A difference is found wherever it lies: in a word of eight or in the bytes after the last.
+TEST(SameKey, FindsADifferenceAtEveryPosition) {
+  for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 21u}) {
+    const std::string key(length, 'K');
+    EXPECT_TRUE(bytes::sameKey(key, key + ""));
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string other = key;
+      other[at] = '\0';
+      EXPECT_FALSE(bytes::sameKey(key, other)) << "length " << length << ", at " << at;
+    }
+  }
+  EXPECT_FALSE(bytes::sameKey(std::string("AB"), std::string("ABC")));  // lengths differ
+}
+
 }  // namespace
