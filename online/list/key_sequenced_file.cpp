@@ -59,7 +59,7 @@ class KeySequencedFile final : public RecordFile {
     const Resp r = readInto([&](int* length) {
       return cics_.readnext({.file = figures_.fileName, .into = area_, .length = length, .ridfld = ridfld_});
     });
-    std::memcpy(browseAt_.data(), key_.data(), key_.size());  // keys in hand are all as long
+    bytes::copyKey(browseAt_.data(), key_.data(), key_.size());  // keys in hand are all as long
     return r;
   }
 
@@ -148,7 +148,7 @@ class KeySequencedFile final : public RecordFile {
   void takeKeyFromRecord() {
     const int from = figures_.keyPosition - 1;
     if (from + figures_.keyLength <= length_) {  // the usual record, which holds its whole key
-      std::memcpy(key_.data(), area_.data() + from, key_.size());
+      bytes::copyKey(key_.data(), area_.data() + from, key_.size());
       return;
     }
     key_ = ridfld_;

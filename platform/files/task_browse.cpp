@@ -132,7 +132,7 @@ Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o, Direction d
     const auto record = step(b, d);
     if (!record) return Resp::EndFile;
     if (b.position && b.position->size() == record->key.size())
-      std::memcpy(b.position->data(), record->key.data(), record->key.size());  // a key as long as the last
+      bytes::copyKey(b.position->data(), record->key.data(), record->key.size());  // a key as long as the last
     else
       b.position.emplace(record->key);
     b.last = d;

@@ -33,6 +33,20 @@ inline bool sameKey(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
+// Copies a key into an area of its own (never overlapping it), inline and a word at a time
+// as sameKey compares.
+inline void copyKey(char* to, const char* from, std::size_t n) {
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 inline bool sameKey(std::span<const char> a, std::span<const char> b) {
   return a.size() == b.size() && sameKey(a.data(), b.data(), a.size());
 }
