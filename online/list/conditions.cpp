@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "bytes/key.h"
 #include "online/record_display.h"
 
 namespace recordlist {
@@ -50,7 +51,7 @@ bool operatorHolds(Operator op, int relation) {
 // against the value's digits.
 int compareRecordBytes(std::span<const char> record, int start, std::string_view value) {
   if (start >= 1 && static_cast<std::size_t>(start - 1) + value.size() <= record.size()) {  // all there
-    const int c = std::memcmp(record.data() + (start - 1), value.data(), value.size());
+    const int c = bytes::compareKeys(record.subspan(static_cast<std::size_t>(start - 1), value.size()), value);
     return (c > 0) - (c < 0);
   }
   for (std::size_t i = 0; i < value.size(); ++i) {

@@ -17,13 +17,6 @@ using cics::Resp;
 
 constexpr std::size_t kNoticeKeyBytes = 59;  // what the message line has room for
 
-int compareKeys(std::span<const char> a, std::span<const char> b) {
-  const int n = std::min(static_cast<int>(a.size()), static_cast<int>(b.size()));
-  const int c = std::memcmp(a.data(), b.data(), static_cast<std::size_t>(n));
-  if (c != 0) return c;
-  return static_cast<int>(a.size()) - static_cast<int>(b.size());
-}
-
 class KeySequencedFile final : public RecordFile {
  public:
   KeySequencedFile(cics::Api& cics, const FileFigures& f)
@@ -75,8 +68,8 @@ class KeySequencedFile final : public RecordFile {
   }
   std::span<const char> key() const override { return key_; }
   std::string locatorItem() const override { return key_; }
-  bool isRecordOf(std::span<const char> item) const override { return compareKeys(key_, item) == 0; }
-  bool liesAfter(std::span<const char> item) const override { return compareKeys(key_, item) > 0; }
+  bool isRecordOf(std::span<const char> item) const override { return bytes::compareKeys(key_, item) == 0; }
+  bool liesAfter(std::span<const char> item) const override { return bytes::compareKeys(key_, item) > 0; }
   std::int64_t figure() const override { return length_; }
   int itemLength() const override { return figures_.keyLength; }
 
@@ -115,7 +108,7 @@ class KeySequencedFile final : public RecordFile {
       return cics_.read({.file = figures_.fileName, .into = area_, .length = length,
                          .ridfld = ridfld_, .match = cics::KeyMatch::Gteq});
     });
-    if (r == Resp::Normal && compareKeys(key_, requested) < 0) r = stepPast(requested);
+    if (r == Resp::Normal && bytes::compareKeys(key_, requested) < 0) r = stepPast(requested);
     return r;
   }
 
@@ -123,7 +116,7 @@ class KeySequencedFile final : public RecordFile {
   Resp stepPast(const std::string& requested) {
     constexpr int kCorrection = 1;
     Resp r = cics_.startbr({.file = figures_.fileName, .ridfld = key_, .reqid = kCorrection});
-    while (r == Resp::Normal && compareKeys(key_, requested) <= 0)
+    while (r == Resp::Normal && bytes::compareKeys(key_, requested) <= 0)
       r = readInto([&](int* length) {
         return cics_.readnext({.file = figures_.fileName, .into = area_, .length = length,
                                .ridfld = ridfld_, .reqid = kCorrection});

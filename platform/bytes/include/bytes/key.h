@@ -33,6 +33,21 @@ inline bool sameKey(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
+// The order of two keys as unsigned bytes, a key before every longer key it begins: <0, 0
+// or >0. Inline and a word at a time up to the first word that differs, as sameKey.
+inline int compareKeys(std::span<const char> a, std::span<const char> b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  std::size_t i = 0;
+  for (std::uint64_t x, y; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 // Copies a key into an area of its own (never overlapping it), inline and a word at a time
 // as sameKey compares.
 inline void copyKey(char* to, const char* from, std::size_t n) {
