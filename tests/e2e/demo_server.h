@@ -2,12 +2,14 @@
 // directory, and 3270 terminals (real s3270 emulators) connected to it.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "control/testing/tool_process.h"
 #include "files/data_set.h"
 #include "s3270.h"
 
@@ -19,9 +21,11 @@ namespace e2e {
 class ServerProcess {
  public:
   // `programs` empty: the build's program directory; `arguments` are added to the server's
-  // command line.
+  // command line; `launcher`, when given, starts the server (a command and its arguments
+  // before the server's own, such as prlimit's).
   explicit ServerProcess(const std::filesystem::path& work, const std::filesystem::path& programs = {},
-                         const std::vector<std::string>& arguments = {});
+                         const std::vector<std::string>& arguments = {},
+                         const std::vector<std::string>& launcher = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -29,6 +33,9 @@ class ServerProcess {
   int port() const { return port_; }
   // The server process's threads now.
   long threads() const;
+  // Stops the server as Ctrl-C would and waits up to `wait`: its exit status, or -1 when it
+  // had to be killed.
+  int stop(std::chrono::milliseconds wait);
 
  private:
   std::unique_ptr<tn3270::testing::Process> process_;
@@ -39,10 +46,11 @@ class ServerProcess {
 // port. Stopped, and its directory removed, when the object goes.
 class DemoServer {
  public:
-  // `prepare` runs on the work directory before the server starts; `programs` and
-  // `arguments` as for ServerProcess.
+  // `prepare` runs on the work directory before the server starts; `programs`,
+  // `arguments` and `launcher` as for ServerProcess.
   explicit DemoServer(const std::function<void(const std::filesystem::path&)>& prepare = {},
-                      const std::filesystem::path& programs = {}, const std::vector<std::string>& arguments = {});
+                      const std::filesystem::path& programs = {}, const std::vector<std::string>& arguments = {},
+                      const std::vector<std::string>& launcher = {});
   ~DemoServer();
   DemoServer(const DemoServer&) = delete;
   DemoServer& operator=(const DemoServer&) = delete;
@@ -50,6 +58,7 @@ class DemoServer {
   int port() const { return server_->port(); }
   const std::filesystem::path& work() const { return work_; }
   long threads() const { return server_->threads(); }
+  int stop(std::chrono::milliseconds wait) { return server_->stop(wait); }
   // Every record of a demo file's data set as it is on disk now, in key order.
   std::vector<files::Record> records(const std::string& dataSet) const;
   // The server's log as it is now.
@@ -63,11 +72,23 @@ class DemoServer {
   std::unique_ptr<ServerProcess> server_;
 };
 
+// A key-sequenced file PARTS of the user's own, defined on `work` with the server stopped:
+// records of 23 bytes keyed by their first 4, in a data set at `dataSetPath` (under drive
+// C:, by default the one of partsDataSet).
+void defineParts(const std::filesystem::path& work, const std::string& dataSetPath = "C:\\MINE\\PARTS.VSM");
+std::filesystem::path partsDataSet(const std::filesystem::path& work);
+void putPart(const std::filesystem::path& dataSet, const std::string& record);
+
+// A run of a tool at the server on `work`: a client of the general file driver through
+// RLECI, its requests in one unit of work until "CLOSE" (see rlfdrv_client).
+std::unique_ptr<control::testing::ToolProcess> fileDriverClient(const std::filesystem::path& work);
+
 // A terminal at the demo server, with what a user does and sees.
 class Terminal : public tn3270::testing::S3270 {
  public:
   explicit Terminal(const DemoServer& server) : Terminal(server.port()) {}
-  explicit Terminal(int port);
+  // Connected under `deviceName` when given.
+  explicit Terminal(int port, const std::string& deviceName = {});
 
   // Overtypes an input field from its start: what was there is erased first.
   bool fill(int row, int column, const std::string& text);

@@ -23,6 +23,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::defineParts;
+using e2e::partsDataSet;
+using e2e::putPart;
 using control::testing::ToolProcess;
 
 const std::string kBinary = RECLENS_BINARY_DIR;
@@ -34,30 +37,8 @@ std::string fileText(const fs::path& path) {
   return text.str();
 }
 
-// A file PARTS of the user's own on `dataSetPath` (a path under drive C:), one record.
-void defineParts(const fs::path& work, const std::string& dataSetPath = "C:\\MINE\\PARTS.VSM") {
-  const std::string define = kBinary + "/bin/reclens-define-file --work '" + work.string() +
-                             "' --name PARTS --type K --data-set '" + dataSetPath +
-                             "' --record-length 23 --key-position 1 --key-length 4 >/dev/null";
-  ASSERT_EQ(std::system(define.c_str()), 0);
-}
-
-fs::path partsDataSet(const fs::path& work) { return work / "data" / "MINE" / "PARTS.VSM"; }
-
-void putPart(const fs::path& dataSet, const std::string& record) {
-  files::DataSet(dataSet).put(record.substr(0, 4), record);
-}
-
 std::string storedPart(const fs::path& dataSet, const std::string& key) {
   return files::DataSet(dataSet).get(key).value_or("(none)");
-}
-
-// A run of a tool on the server: its requests in one unit of work until "CLOSE".
-std::unique_ptr<ToolProcess> client(const fs::path& work) {
-  return std::make_unique<ToolProcess>(
-      kBinary + "/bin/rlfdrv_client", std::vector<std::string>{"RLFAADRV", "8400"},
-      std::vector<std::string>{"LIBPATH=" + kBinary + "/libpath", "RECLENS_ECI_SOCKET=" + (work / "eci.sock").string(),
-                               "RECLENS_ECI_SETTINGS=" + (work / "no-settings").string()});
 }
 
 // The process's exit code once it has ended by itself; -1 when it is still running after
@@ -112,7 +93,7 @@ struct ServerIntegrity : ::testing::Test {
 
 TEST_F(ServerIntegrity, ASecondServerOnTheWorkDirectoryIsRefusedAndTheFirstOnesUnitHolds) {
   start();
-  auto tool = client(work());
+  auto tool = e2e::fileDriverClient(work());
   changeP001(*tool);
 
   tn3270::testing::Process second(serverCommand(work()), (work() / "second.out").string());
@@ -128,7 +109,7 @@ TEST_F(ServerIntegrity, ASecondServerOnTheWorkDirectoryIsRefusedAndTheFirstOnesU
 
 TEST_F(ServerIntegrity, ACommitTheUndoLogCannotRecordIsAnsweredAsAFailureAndBackedOut) {
   start();
-  auto tool = client(work());
+  auto tool = e2e::fileDriverClient(work());
   changeP001(*tool);
 
   // Another process holds the undo log for writing while the closing call commits.
@@ -143,7 +124,7 @@ TEST_F(ServerIntegrity, ACommitTheUndoLogCannotRecordIsAnsweredAsAFailureAndBack
   EXPECT_EQ(storedPart(partsDataSet(work()), "P001"), kOriginal);
 
   // Its lock is gone with it, and the record takes a change that holds.
-  auto next = client(work());
+  auto next = e2e::fileDriverClient(work());
   changeP001(*next);
   EXPECT_EQ(next->call("CLOSE"), "rc=0 abend= code=16 len=23 id=P001 msg= data=");
   EXPECT_EQ(next->finish(), 0);
@@ -152,14 +133,14 @@ TEST_F(ServerIntegrity, ACommitTheUndoLogCannotRecordIsAnsweredAsAFailureAndBack
 
 TEST_F(ServerIntegrity, AnIdleUnitOfWorkIsBackedOutItsLockReleasedAndItsClientTold) {
   start({"--eci-idle-timeout", "2"});
-  auto idle = client(work());
+  auto idle = e2e::fileDriverClient(work());
   changeP001(*idle);
   ASSERT_TRUE(logged("unit of work idle past its limit: backed out"));
   const std::string told = idle->call("READ|P001| E   |80|4||PARTS");
   EXPECT_TRUE(told.starts_with("rc=-7 abend=RIDL ")) << told;
   EXPECT_EQ(storedPart(partsDataSet(work()), "P001"), kOriginal);
 
-  auto next = client(work());
+  auto next = e2e::fileDriverClient(work());
   changeP001(*next);  // the record is free
   EXPECT_EQ(next->call("CLOSE"), "rc=0 abend= code=16 len=23 id=P001 msg= data=");
   EXPECT_EQ(next->finish(), 0);
@@ -211,7 +192,7 @@ TEST(FileTablePaths, ADataSetReachedThroughALinkOutOfTheDriveIsNotServed) {
     fs::rename(work / "data" / "LINK", outside);
     fs::create_directory_symlink(outside, work / "data" / "LINK");
   });
-  auto tool = client(server.work());
+  auto tool = e2e::fileDriverClient(server.work());
   EXPECT_EQ(tool->call("READ|P001| E   |80|4||PARTS"), "rc=0 abend= code=19 len=80 id=P001 msg= data=");
   EXPECT_EQ(tool->call("CLOSE"), "rc=0 abend= code=19 len=80 id=P001 msg= data=");
   EXPECT_NE(fileText(server.work() / "server.log").find("maps to no host file"), std::string::npos);
