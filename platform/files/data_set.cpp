@@ -23,10 +23,6 @@ constexpr std::array<std::string_view, 6> kOrderedSql = {
 };
 constexpr std::string_view kGetSql = "SELECT key, data FROM records WHERE key = ?1";
 
-// Reading connections kept open for the next reader (a server runs a task per busy
-// terminal, and a list task browses twice); more are opened while more threads read at
-// once, and closed again when they come back to a full pool.
-constexpr std::size_t kIdleReaders = 64;
 // A reader's page cache, in KiB: walks read each page once, lookups keep the upper levels
 // of the tree; so that the idle readers of a busy data set hold 32 MiB at most.
 constexpr std::string_view kReaderCache = "PRAGMA cache_size=-512";
@@ -102,7 +98,7 @@ struct DataSet::Pool {
 
   void giveBack(std::unique_ptr<Connection> connection) {
     std::lock_guard lock(mutex);
-    if (idle.size() < kIdleReaders) idle.push_back(std::move(connection));
+    if (idle.size() < DataSet::kIdleReaders) idle.push_back(std::move(connection));
   }
 
   const std::filesystem::path path;
