@@ -28,6 +28,7 @@
 #include "formats/eci_block.h"
 #include "raw_terminal.h"
 #include "s3270.h"
+#include "tn3270/telnet.h"
 
 namespace {
 
@@ -234,47 +235,89 @@ bool openFilesAtLeast(rlim_t needed) {
   return setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
-TEST(BusyServer, AThousandTerminalsConnectingAtOnceAreAllGreeted) {
-  constexpr int kTerminals = 1000;
-  if (!openFilesAtLeast(kTerminals + 200)) GTEST_SKIP() << "this process may not open enough files";
-  // A new server with the soft limit of open files most systems start programs with.
-  DemoServer server({}, {}, {}, {"prlimit", "--nofile=1024:"});
+// Opens `count` connections to the server at once, without waiting for any.
+std::vector<int> connectAll(int port, int count) {
   std::vector<int> sockets;
-  for (int n = 0; n < kTerminals; ++n) {
+  for (int n = 0; n < count; ++n) {
     const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    ASSERT_GE(s, 0);
+    EXPECT_GE(s, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const int rc = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ASSERT_TRUE(rc == 0 || errno == EINPROGRESS) << std::strerror(errno);
+    EXPECT_TRUE(rc == 0 || errno == EINPROGRESS) << std::strerror(errno);
     sockets.push_back(s);
   }
-  // The server speaks first: each connection is sent the start of the negotiation.
-  std::vector<bool> greeted(sockets.size(), false);
+  return sockets;
+}
+
+bool isGreeting(const std::string& said) {
+  return said.size() >= 3 && static_cast<std::uint8_t>(said[0]) == tn3270::telnet::kIac;
+}
+
+// What the server first says on each connection, within 30 s: the greeting (the start of
+// the negotiation, since the server speaks first) or the refusal line, once its
+// connection is closed; empty where it said nothing.
+std::vector<std::string> firstWords(const std::vector<int>& sockets) {
+  std::vector<std::string> said(sockets.size());
+  std::vector<bool> done(sockets.size(), false);
   std::size_t count = 0;
   const auto deadline = Clock::now() + 30s;
   while (count < sockets.size() && Clock::now() < deadline) {
     std::vector<pollfd> waiting;
     std::vector<std::size_t> which;
     for (std::size_t i = 0; i < sockets.size(); ++i)
-      if (!greeted[i]) {
+      if (!done[i]) {
         waiting.push_back({sockets[i], POLLIN, 0});
         which.push_back(i);
       }
     if (poll(waiting.data(), waiting.size(), 200) <= 0) continue;
     for (std::size_t k = 0; k < waiting.size(); ++k) {
-      char byte;
-      if ((waiting[k].revents & POLLIN) && recv(waiting[k].fd, &byte, 1, 0) == 1) {
-        greeted[which[k]] = true;
+      if (!(waiting[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      const std::size_t i = which[k];
+      char buffer[256];
+      const ssize_t n = recv(sockets[i], buffer, sizeof buffer, 0);
+      if (n > 0) said[i].append(buffer, static_cast<std::size_t>(n));
+      if (isGreeting(said[i]) || n == 0 || (n < 0 && errno != EAGAIN)) {
+        done[i] = true;
         ++count;
       }
     }
   }
-  EXPECT_EQ(count, sockets.size());
+  return said;
+}
+
+TEST(BusyServer, AThousandTerminalsConnectingAtOnceAreAllGreeted) {
+  constexpr int kTerminals = 1000;
+  if (!openFilesAtLeast(kTerminals + 200)) GTEST_SKIP() << "this process may not open enough files";
+  // A new server with the soft limit of open files most systems start programs with.
+  DemoServer server({}, {}, {}, {"prlimit", "--nofile=1024:"});
+  const std::vector<int> sockets = connectAll(server.port(), kTerminals);
+  const std::vector<std::string> said = firstWords(sockets);
+  EXPECT_EQ(std::count_if(said.begin(), said.end(), isGreeting), kTerminals);
   for (int s : sockets) close(s);
   EXPECT_EQ(server.log().find("open files"), std::string::npos) << server.log();
+}
+
+TEST(BusyServer, ConnectionsPastTheOpenFilesLimitAreRefusedAndLogged) {
+  constexpr int kTerminals = 400;
+  if (!openFilesAtLeast(kTerminals + 200)) GTEST_SKIP() << "this process may not open enough files";
+  // A hard limit of open files far below what a thousand terminals need.
+  DemoServer server({}, {}, {}, {"prlimit", "--nofile=256:256"});
+  EXPECT_NE(server.log().find("open files: at most 256 (the system's limit)"), std::string::npos) << server.log();
+  const std::vector<int> sockets = connectAll(server.port(), kTerminals);
+  const std::vector<std::string> said = firstWords(sockets);
+  const auto greeted = std::count_if(said.begin(), said.end(), isGreeting);
+  const auto refused = std::count_if(said.begin(), said.end(), [](const std::string& line) {
+    return line.starts_with("TOO MANY TERMINALS CONNECTED");
+  });
+  EXPECT_GT(greeted, 100);
+  EXPECT_GT(refused, 0);
+  EXPECT_EQ(greeted + refused, kTerminals) << "connections the server said nothing to";
+  for (int s : sockets) close(s);
+  EXPECT_NE(server.log().find("no file descriptor left for another connection"), std::string::npos)
+      << server.log();
 }
 
 int externalCallConnection(const fs::path& socketPath) {

@@ -220,17 +220,19 @@ void Listener::takeIncoming(Loop& loop) {
 bool Listener::refuseWithoutDescriptor() {
   // The spare descriptor makes room to take the client and tell it so; without it the
   // connection stays pending, and the loop waits a moment rather than spin on it.
+  if (spare_ < 0) spare_ = spareDescriptor();  // a connection has closed since
   int client = -1;
   if (spare_ >= 0) {
     close(spare_);
     client = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    spare_ = spareDescriptor();
   }
+  if (client >= 0) refuse(client, "no file descriptor left for another connection");
+  // Taken back once the client is closed: the next one is refused the same way.
+  spare_ = spareDescriptor();
   if (client < 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return false;
   }
-  refuse(client, "no file descriptor left for another connection");
   return true;
 }
 
