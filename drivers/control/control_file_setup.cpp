@@ -11,7 +11,10 @@ files::FileDefinition controlFileDefinition() {
   files::FileDefinition d;
   d.name = std::string(formats::kControlFileName);
   d.type = files::FileType::KeySequenced;
-  d.dataSetName = "C:\\RECLENS\\RLFILE.VSM";
+  // Where the installation as the README gives it puts the control file's data set (the
+  // work-data directory C:\RECLENS\DATA), so that it keeps this one and the layouts
+  // stored here before an installation are served after it.
+  d.dataSetName = "C:\\RECLENS\\DATA\\RLFILE.VSM";
   d.keyPosition = 1;
   d.keyLength = formats::kControlKeyLength;
   d.maxRecordLength = formats::kControlRecordLength;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "os/drive_settings.h"
+#include "os/file_replace.h"
 
 namespace os {
 namespace fs = std::filesystem;
@@ -126,8 +127,12 @@ int CommandFileRunner::run(std::string_view name) {
   const fs::path file = findCommandFile(name);
   if (file.empty()) {
     out_ << "Command file " << name << " not found\r\n" << std::flush;
-    return 1;
+    return kFailedReturnCode;
   }
+  return runFile(file);
+}
+
+int CommandFileRunner::runFile(const fs::path& file) {
   std::size_t offset = 0;
   for (std::size_t next = 0;; offset = next) {
     const std::optional<std::string> line = lineAt(file, offset, next);
@@ -135,12 +140,17 @@ int CommandFileRunner::run(std::string_view name) {
     std::string_view command = trimmed(*line);
     if (!command.empty() && command.front() == '@') command = trimmed(command.substr(1));
     if (command.empty() || command.front() == ':') continue;
-    execute(std::string(command), file, next);
+    if (execute(std::string(command), file, next)) continue;
+    // Told once, by the file whose command failed; the files that called it end with it.
+    if (!stopped_)
+      out_ << file.filename().string() << " stopped after a command that failed: " << command << "\r\n" << std::flush;
+    stopped_ = true;
+    return kFailedReturnCode;
   }
   return lastReturnCode_;
 }
 
-void CommandFileRunner::execute(const std::string& line, const fs::path& file, std::size_t& next) {
+bool CommandFileRunner::execute(const std::string& line, const fs::path& file, std::size_t& next) {
   std::string command = line;
   std::string redirect;
   if (const std::size_t arrow = command.rfind('>'); arrow != std::string::npos) {
@@ -150,18 +160,28 @@ void CommandFileRunner::execute(const std::string& line, const fs::path& file, s
   const std::string verb = upper(firstWord(command).first);
   const std::string_view rest = firstWord(command).second;
   if (verb.starts_with("ECHO")) {
-    if (verb == "ECHO.") return echo("", redirect);
+    if (verb == "ECHO.") {
+      echo("", redirect);
+      return true;
+    }
     if (verb != "ECHO") return call(command, redirect);
     const std::string word = upper(rest);
-    if (word == "OFF" || word == "ON") return;
+    if (word == "OFF" || word == "ON") return true;
     // The text as it stands after "ECHO ", its own inner spaces kept.
     std::string_view text = std::string_view(command).substr(5);
-    return echo(trimmed(text).empty() ? "" : std::string_view(text).substr(0, text.find_last_not_of(' ') + 1),
-                redirect);
+    echo(trimmed(text).empty() ? "" : std::string_view(text).substr(0, text.find_last_not_of(' ') + 1), redirect);
+    return true;
   }
-  if (verb == "CLS") return;
-  if (verb == "VOL") return echo("The volume label in drive C is " + options_.volumeLabel + ".", redirect);
-  if (verb == "DEL") return del(rest, redirect);
+  if (verb == "CLS") return true;
+  if (verb == "VOL") {
+    echo("The volume label in drive C is " + options_.volumeLabel + ".", redirect);
+    return true;
+  }
+  // A file that is not there is what DEL is for: it never fails.
+  if (verb == "DEL") {
+    del(rest, redirect);
+    return true;
+  }
   if (verb == "COPY") return copy(rest, redirect);
   if (verb == "CALL") return call(rest, redirect);
   if (verb == "GOTO") {
@@ -172,12 +192,11 @@ void CommandFileRunner::execute(const std::string& line, const fs::path& file, s
       if (!candidate) break;
       if (upper(firstWord(*candidate).first) == label) {
         next = after;
-        return;
+        return true;
       }
     }
     out_ << "Label " << label.substr(1) << " not found\r\n" << std::flush;
-    next = std::string::npos;
-    return;
+    return false;
   }
   if (verb == "IF") {
     auto [word, condition] = firstWord(rest);
@@ -185,16 +204,15 @@ void CommandFileRunner::execute(const std::string& line, const fs::path& file, s
     if (negated) std::tie(word, condition) = firstWord(condition);
     if (upper(word) != "EXIST") {
       out_ << "IF " << word << " is not understood\r\n" << std::flush;
-      return;
+      return false;
     }
     const auto [path, then] = firstWord(condition);
     std::error_code ec;
     const auto host = hostPathOf(options_.drives, path, options_.directory);
-    if ((host && fs::exists(*host, ec)) != negated)
-      execute(std::string(then) + (redirect.empty() ? "" : " > " + redirect), file, next);
-    return;
+    if ((host && fs::exists(*host, ec)) == negated) return true;
+    return execute(std::string(then) + (redirect.empty() ? "" : " > " + redirect), file, next);
   }
-  call(command, redirect);
+  return call(command, redirect);
 }
 
 void CommandFileRunner::echo(std::string_view text, const std::string& redirect) {
@@ -210,12 +228,12 @@ void CommandFileRunner::del(std::string_view path, const std::string& redirect) 
     output.line("File not found: " + std::string(firstWord(path).first));
 }
 
-void CommandFileRunner::copy(std::string_view arguments, const std::string& redirect) {
+bool CommandFileRunner::copy(std::string_view arguments, const std::string& redirect) {
   Output output(out_, redirect.empty() ? std::nullopt : hostPathOf(options_.drives, redirect, options_.directory));
   const std::vector<std::string> parts = words(arguments);
   if (parts.size() != 2) {
     output.line("COPY takes a source and a target");
-    return;
+    return false;
   }
   // The source: a directory part and a name that may hold wildcards.
   const std::string& source = parts[0];
@@ -235,40 +253,51 @@ void CommandFileRunner::copy(std::string_view arguments, const std::string& redi
     for (fs::directory_iterator it(*sourceHost, ec), end; !ec && it != end; it.increment(ec))
       if (it->is_regular_file(ec) && fileNameMatches(pattern, it->path().filename().string())) sources.push_back(it->path());
   std::sort(sources.begin(), sources.end());
+  if (sources.empty()) output.line("File not found: " + source);
+  bool allCopied = !sources.empty();
   for (const fs::path& from : sources) {
     const std::string name = from.filename().string();
     // A source that is a link out of its drive is refused like a path that names it.
     const bool sourceStays = hostPathOf(options_.drives, sourceDirectory + name, options_.directory).has_value();
     const auto to = hostPathOf(options_.drives, intoDirectory ? target + name : target, options_.directory);
-    if (!sourceStays || !to || !fs::copy_file(from, *to, fs::copy_options::overwrite_existing, ec)) {
+    if (!sourceStays || !to || !copyReplacing(from, *to, ec)) {
       output.line("Cannot copy " + name + " to " + target);
+      allCopied = false;
       continue;
     }
     ++copied;
   }
   output.line("        " + std::to_string(copied) + " file(s) copied.");
+  return allCopied;
 }
 
-void CommandFileRunner::call(std::string_view line, const std::string& redirect) {
+bool CommandFileRunner::call(std::string_view line, const std::string& redirect) {
   const std::vector<std::string> parts = words(line);
-  if (parts.empty()) return;
+  if (parts.empty()) return true;
   if (const fs::path file = findCommandFile(parts[0]); !file.empty()) {
+    if (depth_ == kMaxNesting) {
+      out_ << file.filename().string() << ": command files nested more than " << kMaxNesting << " deep\r\n"
+           << std::flush;
+      return false;
+    }
     // A nested file goes on from this one's code: one that runs no program leaves it.
     CommandFileRunner nested(options_, out_);
     nested.lastReturnCode_ = lastReturnCode_;
-    nested.run(file.filename().string());
+    nested.depth_ = depth_ + 1;
+    nested.runFile(file);
     lastReturnCode_ = nested.lastReturnCode_;
-    return;
+    stopped_ = nested.stopped_;
+    return !stopped_;
   }
   const fs::path program = findProgram(parts[0]);
   if (program.empty()) {
     out_ << parts[0] << " is not a command file or a program here\r\n" << std::flush;
-    return;
+    return false;
   }
   std::optional<fs::path> output;
   if (!redirect.empty() && !(output = hostPathOf(options_.drives, redirect, options_.directory))) {
     out_ << "Cannot send output to " << redirect << "\r\n" << std::flush;
-    return;
+    return false;
   }
   out_ << std::flush;
   std::vector<std::string> arguments{program.string()};
@@ -288,10 +317,11 @@ void CommandFileRunner::call(std::string_view line, const std::string& redirect)
   }
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) < 0) {
-    lastReturnCode_ = 1;
-    return;
+    out_ << "Cannot start " << parts[0] << "\r\n" << std::flush;
+    return false;
   }
   lastReturnCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  return true;
 }
 
 }  // namespace os

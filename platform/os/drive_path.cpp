@@ -60,6 +60,10 @@ bool staysInside(const std::filesystem::path& root, const std::filesystem::path&
 
 }  // namespace
 
+bool namesADrive(std::string_view oldPath) {
+  return oldPath.size() >= 2 && oldPath[1] == ':' && std::isalpha(static_cast<unsigned char>(oldPath[0]));
+}
+
 void DriveMap::map(char drive, std::filesystem::path hostDirectory) {
   drives_[driveLetter(drive)] = std::move(hostDirectory);
 }
@@ -69,7 +73,7 @@ bool DriveMap::maps(char drive) const { return drives_.contains(driveLetter(driv
 std::optional<std::filesystem::path> DriveMap::resolve(std::string_view oldPath, char defaultDrive) const {
   std::string_view rest = trim(oldPath);
   char drive = defaultDrive;
-  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+  if (namesADrive(rest)) {
     drive = rest[0];
     rest.remove_prefix(2);
   }

@@ -19,8 +19,7 @@ std::optional<std::filesystem::path> hostPathOf(const DriveMap& drives, std::str
                                                 const std::filesystem::path& currentDirectory) {
   std::string_view path = oldPath;
   while (!path.empty() && path.front() == ' ') path.remove_prefix(1);
-  const bool onADrive = (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) ||
-                        (!path.empty() && (path.front() == '\\' || path.front() == '/'));
+  const bool onADrive = namesADrive(path) || (!path.empty() && (path.front() == '\\' || path.front() == '/'));
   if (onADrive) return drives.resolve(path, 'C');
   // The current directory as a drive of its own, with the same matching and the same
   // refusal of a ".." that would leave it.

@@ -6,25 +6,13 @@
 
 #include <array>
 
+#include "descriptor.h"
+
 namespace os {
 
 namespace {
 
 constexpr char kEndOfFileMark = '\x1A';
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 

@@ -33,9 +33,9 @@ class ServerProcess {
   int port() const { return port_; }
   // The server process's threads now.
   long threads() const;
-  // Stops the server as Ctrl-C would and waits up to `wait`: its exit status, or -1 when it
-  // had to be killed.
-  int stop(std::chrono::milliseconds wait);
+  // SIGTERM, as a user stops it, waiting up to `wait`: its exit code (128 + the signal when
+  // a signal ended it, -1 when it had to be killed).
+  int stop(std::chrono::milliseconds wait = std::chrono::seconds(10));
 
  private:
   std::unique_ptr<tn3270::testing::Process> process_;
@@ -58,7 +58,7 @@ class DemoServer {
   int port() const { return server_->port(); }
   const std::filesystem::path& work() const { return work_; }
   long threads() const { return server_->threads(); }
-  int stop(std::chrono::milliseconds wait) { return server_->stop(wait); }
+  int stop(std::chrono::milliseconds wait = std::chrono::seconds(10)) { return server_->stop(wait); }
   // Every record of a demo file's data set as it is on disk now, in key order.
   std::vector<files::Record> records(const std::string& dataSet) const;
   // The server's log as it is now.

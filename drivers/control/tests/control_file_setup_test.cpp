@@ -24,7 +24,7 @@ TEST(ControlFileSetup, ANewWorkDirectoryGetsRlfileOnceWithAnEmptyDataSet) {
   EXPECT_FALSE(control::ensureControlFileDefined(manager.fileTablePath(), drives));
   manager.installDefinitions();
   EXPECT_TRUE(manager.isDefined("RLFILE"));
-  EXPECT_TRUE(fs::exists(work / "data" / "RECLENS" / "RLFILE.VSM"));
+  EXPECT_TRUE(fs::exists(work / "data" / "RECLENS" / "DATA" / "RLFILE.VSM"));
 
   // It takes the control file's records: 150 bytes, keyed by their first 25.
   auto unitOfWork = manager.beginUnitOfWork();

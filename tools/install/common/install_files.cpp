@@ -1,5 +1,8 @@
 #include "install/install_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "os/drive_settings.h"
@@ -33,11 +36,13 @@ std::optional<std::filesystem::path> hostPath(std::string_view oldPath) {
   return os::hostPathOf(os::drivesFromEnvironment(), oldPath, std::filesystem::current_path());
 }
 
-bool createFile(std::string_view oldPath) {
+bool probeFile(std::string_view oldPath) {
   const auto path = hostPath(oldPath);
   if (!path) return false;
-  std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-  return out.is_open();
+  const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return ::unlink(path->c_str()) == 0;
 }
 
 }  // namespace install

@@ -1,7 +1,8 @@
 // rlmedium DIRECTORY: an installation medium in DIRECTORY, made from the build rlmedium
 // belongs to: RLECI.DLL, the program libraries the server loads (programs and mapsets),
-// the layout preprocessor, and the installation data: the load file RLRDOFL.CBL and the
-// control file's empty data set RLFILE.VSM (one already there is kept).
+// the layout preprocessor, the installation data (the load file RLRDOFL.CBL and the
+// control file's empty data set RLFILE.VSM; one already there is kept) and the logo
+// command files the installation's command files call.
 //
 // The load holds what this server keeps in tables it reads at start: the file table
 // FAACTFTB, with the control file's definition (its data-set path is set at load time to
@@ -19,6 +20,7 @@
 #include "install/install_files.h"
 #include "install/load_record.h"
 #include "os/command_file.h"
+#include "os/file_replace.h"
 
 namespace {
 
@@ -42,11 +44,22 @@ bool writeLoadFile(const fs::path& medium) {
   return !load.fail();
 }
 
+// A medium made again may hold a program somebody runs from it.
 bool copyInto(const fs::path& from, const fs::path& medium) {
   std::error_code ec;
-  fs::copy_file(from, medium / from.filename(), fs::copy_options::overwrite_existing, ec);
-  if (ec) std::cerr << "rlmedium: cannot copy " << from.string() << ": " << ec.message() << "\n";
-  return !ec;
+  if (os::copyReplacing(from, medium / from.filename(), ec)) return true;
+  std::cerr << "rlmedium: cannot copy " << from.string() << ": " << ec.message() << "\n";
+  return false;
+}
+
+bool writeLogos(const fs::path& medium) {
+  for (const auto& [file, text] : {std::pair{install::kLogoCommands, "ECHO *  RECLENS installation"},
+                                   std::pair{install::kClosingLogoCommands, "ECHO *  RECLENS installation ended"}})
+    if (!install::writeLines(medium / std::string(file), {"@ECHO OFF", text})) {
+      std::cerr << "rlmedium: cannot write " << (medium / std::string(file)).string() << "\n";
+      return false;
+    }
+  return true;
 }
 
 // The libraries of the build's program directory that the installation copies, each
@@ -87,7 +100,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!copyInto(RECLENS_RLECI_LIBRARY, medium) || !copyInto(RECLENS_PREPROCESSOR, medium) ||
-      !copyProgramLibraries(RECLENS_PROGRAM_DIR, medium) || !writeLoadFile(medium))
+      !copyProgramLibraries(RECLENS_PROGRAM_DIR, medium) || !writeLoadFile(medium) || !writeLogos(medium))
     return 1;
   files::DataSet::create(medium / std::string(install::kControlDataSet));
   return 0;

@@ -20,9 +20,11 @@ struct Line {
 
 std::vector<Line> installLines() {
   using enum Directory;
+  // A probe file the dialog could not remove.
+  const std::string probe = "\\" + std::string(install::kProbeName) + " > RLRESP";
   std::vector<Line> lines{{"@ECHO OFF"},
-                          {"DEL ", Work, "\\RLECI.DLL > RLRESP"},
-                          {"DEL ", Dll, "\\RLECI.DLL > RLRESP"},
+                          {"DEL ", Work, probe},
+                          {"DEL ", Dll, probe},
                           {"COPY RLECI.DLL ", Program, "\\*.*  > RLRESP"},
                           {"CALL RLCH4"},
                           {"CLS"},

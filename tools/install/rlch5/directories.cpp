@@ -6,6 +6,7 @@
 
 #include "install/install_files.h"
 #include "messages.h"
+#include "os/drive_path.h"
 
 namespace rlch5 {
 namespace {
@@ -37,6 +38,11 @@ std::optional<std::string> validateDirectory(std::string_view answer, int attemp
     if (c == ' ') break;
     c = upperLetter(c);
   }
+  if (!os::namesADrive(checked)) {
+    out << kPathWithoutDrive << std::endl;
+    if (attempt != kAttempts) out << kTryAgain << std::endl;
+    return std::nullopt;
+  }
   // A directory cut to fit the probe name or the command files would be another one.
   longest = std::min({longest, install::kLineWidth, kProbeNameWidth - install::kProbeName.size() - 1});
   if (install::firstWord(checked).size() > longest) {
@@ -45,7 +51,7 @@ std::optional<std::string> validateDirectory(std::string_view answer, int attemp
     return std::nullopt;
   }
   checked = install::fitted(checked);
-  if (install::createFile(probeName(checked))) return checked;
+  if (install::probeFile(probeName(checked))) return checked;
   if (attempt != kAttempts) out << kTryAgain << std::endl;
   return std::nullopt;
 }
@@ -73,12 +79,12 @@ std::optional<std::string> programDirectoryFromConfig(const std::vector<std::str
       std::string entry = entries[i];
       // A blank entry names no directory; "." is the current one, never a LIBPATH home.
       if (entry.empty() || entry == ".") continue;
-      if (entry.size() > kEntryWidth || entry.find_first_of(" \t") != std::string::npos) {
+      if (entry.size() > kEntryWidth || entry.find_first_of(" \t") != std::string::npos || !os::namesADrive(entry)) {
         out << kEntryPassedOver << entry << std::endl;
         continue;
       }
       if (entry.back() == '\\') entry.pop_back();
-      if (install::createFile(probeName(entry))) return install::fitted(entry);
+      if (install::probeFile(probeName(entry))) return install::fitted(entry);
     }
     return std::nullopt;
   }

@@ -1,5 +1,5 @@
 // Choosing the directories of an installation: each one proved usable by creating the probe
-// file RLECI.DLL in it.
+// file (install::kProbeName) in it and removing it again.
 #pragma once
 
 #include <iosfwd>
@@ -13,16 +13,16 @@ namespace rlch5 {
 inline constexpr int kAttempts = 3;
 
 // The answer checked: left-justified, its first word upper-cased, 80 characters; nullopt
-// when its first word is longer than `longest` (nothing is created then) or no probe file
-// can be created in it, with the reason and, unless this was the last attempt, the "Try
-// again" text.
+// when it names no drive or its first word is longer than `longest` (nothing is created
+// then) or no probe file can be created in it, with the reason and, unless this was the
+// last attempt, the "Try again" text.
 std::optional<std::string> validateDirectory(std::string_view answer, int attempt, std::size_t longest,
                                              std::ostream& out);
 
 // The program directory from the LIBPATH line of the config file's lines, nullopt when it
 // names none in which the probe file can be created. Entries are taken trimmed of blanks;
-// one that cannot be used whole (longer than its field, or with a blank inside) is passed
-// over with a line on `out`.
+// one that cannot be used whole (longer than its field, with a blank inside, or without a
+// drive) is passed over with a line on `out`.
 std::optional<std::string> programDirectoryFromConfig(const std::vector<std::string>& configLines,
                                                       std::ostream& out);
 

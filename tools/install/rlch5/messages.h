@@ -18,6 +18,9 @@ inline constexpr std::string_view kPleaseWait = "     *  Please wait.";
 inline constexpr std::string_view kPathTooLong = "     *  Path longer than ";
 inline constexpr std::string_view kCharacters = " characters.";
 inline constexpr std::string_view kEntryPassedOver = "     *  LIBPATH entry passed over: ";
+// A directory that would lie wherever the installation runs, not where the server and the
+// tools find it.
+inline constexpr std::string_view kPathWithoutDrive = "     *  Path without a drive (such as C:\\RECLENS).";
 
 inline constexpr std::string_view kProgramPrompt = "Enter subdirectory specified in LIBPATH of your CONFIG.SYS";
 inline constexpr std::string_view kDllSample = "Enter path for DLL's. Sample C:\\CICS120\\OS2DSD";

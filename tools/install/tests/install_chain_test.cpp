@@ -2,20 +2,24 @@
 // load RLCH7), and one whole installation run through the command-file runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "control/control_file_setup.h"
 #include "control/testing/control_file_server.h"
 #include "files/data_set.h"
 #include "formats/control_file.h"
-#include <algorithm>
 #include "files/file_table.h"
 #include "install/install_files.h"
 #include "install/load_record.h"
 #include "installation.h"
+#include "os/command_file.h"
 
 namespace {
 
 using install::loadRecord;
 using install::testing::Installation;
+using install::testing::StepRun;
 using Lines = std::vector<std::string>;
 using L = install::ResourceLoadRecord;
 using E = files::FileTableEntry;
@@ -27,6 +31,18 @@ std::vector<std::string> serverDown(const control::testing::ControlFileServer& s
   std::vector<std::string> settings = server.toolEnvironment();
   settings.push_back("RECLENS_ECI_SOCKET=" + (server.workDirectory() / "no-server.sock").string());
   return settings;
+}
+
+Lines concat(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::string joined(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
 }
 
 std::string loadFile(const Lines& records) {
@@ -199,46 +215,85 @@ TEST_F(ServerSteps, AnEmptyLoadMakesOnlyTheClosingCallAndAFailedCallEndsTheRun) 
 
 namespace {
 
+bool holds(const Lines& lines, const std::string& wanted) {
+  return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+// An installation into a running server's work directory, as the outer script starts it:
+// drive C: is the server's data directory, C:\CONFIG.SYS names C:\LIBS in its LIBPATH,
+// and the installation directory holds a medium made from this build.
+class MediumInstallation {
+ public:
+  explicit MediumInstallation(const std::string& name)
+      : server_("install-" + name), setup_(name, server_.workDirectory() / "data") {
+    server_.start();
+    for (const char* directory : {"libs", "rl/dll", "rl/data"}) fs::create_directories(driveC() / directory);
+    std::ofstream(driveC() / "CONFIG.SYS") << "LIBPATH=.;C:\\LIBS;\r\n";
+    made_ = setup_.run("rlmedium", {}, {}, {medium().string()}).returnCode;
+  }
+  control::testing::ControlFileServer& server() { return server_; }
+  const Installation& setup() const { return setup_; }
+  fs::path medium() const { return setup_.setup(); }
+  const fs::path& driveC() const { return setup_.driveC(); }
+  int madeReturnCode() const { return made_; }
+
+  // RLCMD1 and RLCMD2.CMD, with the DLL and work-data directories answered.
+  StepRun dialog() const {
+    EXPECT_EQ(setup_.run("RLCMD1").returnCode, 0);
+    return setup_.run("rlcmd", {"c:\\rl\\dll", "c:\\rl\\data"}, {}, {"RLCMD2"});
+  }
+  // What the installation's steps need to reach the server and to find RLECI where the
+  // installation puts it.
+  std::vector<std::string> settings() const {
+    std::vector<std::string> settings = server_.toolEnvironment();
+    settings.push_back("LIBPATH=" + (driveC() / "libs").string());
+    return settings;
+  }
+  StepRun install(std::vector<std::string> more = {}) const {
+    std::vector<std::string> all = settings();
+    all.insert(all.end(), more.begin(), more.end());
+    return setup_.run("rlcmd", {}, all, {"RLCMD3"});
+  }
+  std::optional<std::string> controlFileEntry() const {
+    return files::DataSet(server_.workDirectory() / "tables" / "FAACTFTB.db").get(files::entryKey("RLFILE", "RECLENS"));
+  }
+
+ private:
+  control::testing::ControlFileServer server_;
+  Installation setup_;
+  int made_ = -1;
+};
+
 // One installation as the outer script runs it: RLCMD1, RLCMD2.CMD with the dialog's
 // answers, RLCMD3.CMD, RLCH6; into a server that then serves the control file it defined.
 TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServes) {
-  control::testing::ControlFileServer server("install-run");
-  server.start();
-  // The installer's drive C: is the server's.
-  const fs::path driveC = server.workDirectory() / "data";
-  Installation setup("run", driveC);
-  for (const char* directory : {"libs", "rl/dll", "rl/data"}) fs::create_directories(driveC / directory);
-  std::ofstream(driveC / "CONFIG.SYS") << "LIBPATH=.;C:\\LIBS;\r\n";
+  MediumInstallation installation("run");
+  const Installation& setup = installation.setup();
+  control::testing::ControlFileServer& server = installation.server();
+  const fs::path& driveC = installation.driveC();
 
   // The installation medium, made from this build.
-  const fs::path medium = setup.setup();
-  EXPECT_EQ(setup.run("rlmedium", {}, {}, {medium.string()}).returnCode, 0);
+  const fs::path medium = installation.medium();
+  EXPECT_EQ(installation.madeReturnCode(), 0);
   const std::vector<std::string> libraries{"RLECI.DLL",  "RLFDRV.DLL",  "RLFAADRV.DLL", "RLENS0.DLL", "RLENSF.DLL",
                                            "RLN001.DLL", "DAYCNT.DLL",  "RLMAPM0.DLL",  "RLMAPMC.DLL",
                                            "RLPR11M.DLL", "RLPR12M.DLL"};
   for (const std::string& name : libraries) EXPECT_TRUE(fs::exists(medium / name)) << name;
   EXPECT_TRUE(fs::exists(medium / "RLNSLAY"));
   EXPECT_FALSE(fs::exists(medium / "TSTPGMA.DLL")) << "only what the installed system loads";
-  setup.write("RLLOGO.CMD", "@ECHO OFF\r\nECHO RECLENS INSTALLATION\r\n");
   const std::string key = formats::fieldRecordKey("CUST", 1);
   const std::string record = install::fitted(key + "01 CUSTOMER-RECORD", 150);
   files::DataSet(medium / "RLFILE.VSM").put(key, record);
 
-  EXPECT_EQ(setup.run("RLCMD1").returnCode, 0);
-  auto dialog = setup.run("rlcmd", {"c:\\rl\\dll", "c:\\rl\\data"}, {}, {"RLCMD2"});
-  EXPECT_EQ(dialog.output.front(), "RECLENS INSTALLATION");
+  auto dialog = installation.dialog();
+  EXPECT_EQ(dialog.returnCode, 0);
+  EXPECT_EQ(dialog.output.front(), "*  RECLENS installation") << "the medium's logo";
   EXPECT_EQ(dialog.output.back(), "     *  Please wait.");
   EXPECT_EQ(setup.text("RLCMD5.CMD").at(1), "ECHO *  File RLECI.DLL has been put in C:\\LIBS");
 
-  // The tools find RLECI where the installation puts it.
-  std::vector<std::string> settings = server.toolEnvironment();
-  settings.push_back("LIBPATH=" + (driveC / "libs").string());
-
   // With no server the check replaces the running command file: nothing is copied.
   const Lines install = setup.lines("RLCMD3.CMD");
-  std::vector<std::string> down = settings;
-  down.push_back("RECLENS_ECI_SOCKET=" + (server.workDirectory() / "none.sock").string());
-  auto stopped = setup.run("rlcmd", {}, down, {"RLCMD3"});
+  auto stopped = installation.install({"RECLENS_ECI_SOCKET=" + (server.workDirectory() / "none.sock").string()});
   EXPECT_NE(stopped.returnCode, 0);
   EXPECT_EQ(stopped.output, (Lines{"No CICS. Bring CICS up then start installation again",
                                    "     *  Installation terminated"}));
@@ -248,42 +303,42 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
     std::ofstream again(medium / "RLCMD3.CMD", std::ios::binary);
     for (const std::string& line : install) again << line << "\r\n";
   }
-  auto run = setup.run("rlcmd", {}, settings, {"RLCMD3"});
+  auto run = installation.install();
   EXPECT_EQ(run.returnCode, 0);
   const Lines& shown = run.output;
-  auto showed = [&](const std::string& line) { return std::find(shown.begin(), shown.end(), line) != shown.end(); };
-  EXPECT_TRUE(showed("*  Copying files"));
-  EXPECT_TRUE(showed("Successful  write FAACTFTB " + files::entryKey("RLFILE", "RECLENS") + std::string(29, ' ')));
-  EXPECT_TRUE(showed("RLLOGO1 is not a command file or a program here"));
-  EXPECT_FALSE(showed("No CICS. Bring CICS up then start installation again"));
+  EXPECT_TRUE(holds(shown, "*  Copying files"));
+  EXPECT_TRUE(holds(shown, "Successful  write FAACTFTB " + files::entryKey("RLFILE", "RECLENS") + std::string(29, ' ')));
+  EXPECT_EQ(shown.back(), "*  RECLENS installation ended");
+  for (const std::string& line : concat({dialog.output, shown}))
+    EXPECT_EQ(line.find("not a command file or a program"), std::string::npos) << line;
+  EXPECT_FALSE(holds(shown, "No CICS. Bring CICS up then start installation again"));
   EXPECT_TRUE(fs::exists(driveC / "libs/RLECI.DLL"));
   EXPECT_GT(fs::file_size(driveC / "libs/RLECI.DLL"), 0u);
-  EXPECT_FALSE(fs::exists(driveC / "rl/data/RLECI.DLL"));  // the probe file is gone
+  for (const char* probe : {"rl/data/RLECI.DLL", "rl/data/RLCH5.TMP", "rl/dll/RLCH5.TMP", "libs/RLCH5.TMP"})
+    EXPECT_FALSE(fs::exists(driveC / probe)) << probe << ": no probe file is left";
   EXPECT_TRUE(fs::exists(driveC / "rl/data/RLFILE.VSM"));
   EXPECT_TRUE(fs::exists(driveC / "rl/dll/RLNSLAY")) << "the preprocessor, a file without an extension";
-  for (const std::string& name : libraries) EXPECT_TRUE(fs::exists(driveC / "rl/dll" / name)) << name;
+  // RLECI.DLL goes to the program directory alone; the rest to the DLL directory.
+  for (const std::string& name : libraries)
+    EXPECT_TRUE(name == "RLECI.DLL" || fs::exists(driveC / "rl/dll" / name)) << name;
   EXPECT_TRUE(fs::exists(medium / "RLRESP"));
 
   // A second run keeps the control file's data set.
-  auto second = setup.run("rlcmd", {}, settings, {"RLCMD3"});
-  EXPECT_NE(std::find(second.output.begin(), second.output.end(), "* C:\\RL\\DATA\\RLFILE.VSM exist. Not rewritten"),
-            second.output.end());
+  auto second = installation.install();
+  EXPECT_TRUE(holds(second.output, "* C:\\RL\\DATA\\RLFILE.VSM exist. Not rewritten"));
 
-  // From a medium without RLFILE.VSM the installation says so and ends not 0, though the
-  // command files it calls last run no program; the file table keeps what it had.
-  const auto tableBefore = files::DataSet(server.workDirectory() / "tables" / "FAACTFTB.db")
-                               .get(files::entryKey("RLFILE", "RECLENS"));
+  // From a medium without RLFILE.VSM the installation says so and ends not 0 before
+  // anything is loaded; the file table keeps what it had.
+  const auto tableBefore = installation.controlFileEntry();
   fs::remove(medium / "RLFILE.VSM");
   fs::remove(driveC / "rl/data/RLFILE.VSM");
-  auto withoutDataSet = setup.run("rlcmd", {}, settings, {"RLCMD3"});
+  auto withoutDataSet = installation.install();
   EXPECT_NE(withoutDataSet.returnCode, 0);
-  const Lines& said = withoutDataSet.output;
   for (const std::string& line :
-       {std::string("FAACTFTB FRLFILE      RECLENS NOT LOADED: DATA SET C:\\RL\\DATA\\RLFILE.VSM DOES NOT EXIST"),
-        std::string("NOTHING LOADED: THE TABLES ARE LEFT AS THEY WERE")})
-    EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line;
-  EXPECT_EQ(files::DataSet(server.workDirectory() / "tables" / "FAACTFTB.db").get(files::entryKey("RLFILE", "RECLENS")),
-            tableBefore);
+       {std::string("File not found: *LFILE.VSM"),
+        std::string("RLCMD3.CMD stopped after a command that failed: COPY *LFILE.VSM C:\\RL\\DATA\\*.*")})
+    EXPECT_TRUE(holds(withoutDataSet.output, line)) << line;
+  EXPECT_EQ(installation.controlFileEntry(), tableBefore);
   files::DataSet::create(driveC / "rl/data/RLFILE.VSM");
   files::DataSet(driveC / "rl/data/RLFILE.VSM").put(key, record);
 
@@ -299,5 +354,47 @@ TEST(InstallationRun, InstallsIntoAWorkDirectoryAndLoadsADefinitionTheServerServ
             "rc=0 abend= code=00 len=150 id=" + key.substr(0, 15) + " msg= data=" + key + "01 CUSTOMER-RECORD");
   EXPECT_EQ(client.finish(), 0);
 }
+
+// A family's pattern as a name of letters, digits and underscores.
+std::string plainName(const std::string& family) {
+  std::string name;
+  for (char c : family) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+class MissingFiles : public ::testing::TestWithParam<std::string> {};
+
+// A medium without one of the families of files the installation copies: the copy that
+// finds none of them names them, the installation ends there with a code other than 0,
+// and nothing is loaded into the file table.
+TEST_P(MissingFiles, EndTheInstallationBeforeAnythingIsLoaded) {
+  const std::string& family = GetParam();
+  MediumInstallation installation("missing-" + plainName(family));
+  std::vector<fs::path> removed;
+  for (const auto& entry : fs::directory_iterator(installation.medium()))
+    if (os::fileNameMatches(family, entry.path().filename().string())) removed.push_back(entry.path());
+  ASSERT_FALSE(removed.empty());
+  for (const fs::path& file : removed) fs::remove(file);
+  ASSERT_EQ(installation.dialog().returnCode, 0);
+  const auto tableBefore = installation.controlFileEntry();
+
+  auto run = installation.install();
+  EXPECT_EQ(run.returnCode, 1);
+  // The copy's own lines go where its command sends them, RLRESP for the library.
+  const Lines said = concat({run.output, installation.setup().lines("RLRESP")});
+  EXPECT_TRUE(holds(said, "File not found: " + family)) << joined(said);
+  const std::string stopped = "RLCMD3.CMD stopped after a command that failed: COPY ";
+  EXPECT_TRUE(std::any_of(run.output.begin(), run.output.end(), [&](const std::string& line) {
+    return line.starts_with(stopped) && line.find(family + " ") != std::string::npos;
+  })) << joined(run.output);
+  for (const std::string& line : run.output) EXPECT_FALSE(line.starts_with("Successful  write")) << line;
+  installation.server().stop();
+  EXPECT_EQ(installation.controlFileEntry(), tableBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, MissingFiles,
+                         ::testing::Values("RLECI.DLL", "*SLAY.*", "RLF*.DLL", "RLENS*.DLL", "RLN*.DLL", "DAY*.DLL",
+                                           "RLMAPM*.DLL", "RLPR*M.DLL"),
+                         [](const auto& test) { return plainName(test.param); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 // standard input: the files they write and what they show.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "installation.h"
 
 namespace {
@@ -200,6 +202,53 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Only a directory on a drive is one the server and the tools find again: one without a
+// drive would lie in the installation directory.
+TEST(DirectoryDialog, ADirectoryWithoutADriveIsRefusedAndAskedForAgain) {
+  Installation setup("no-drive");
+  setup.write("RLCMD3F.CBL", "label\r\n");
+  for (const char* directory : {"mydir", "dll", "data"}) std::filesystem::create_directories(setup.onC(directory));
+  for (const char* directory : {"RLPGM", "RLDATA"}) std::filesystem::create_directories(setup.setup() / directory);
+  std::ofstream(setup.onC("CONFIG.SYS"), std::ios::binary) << "LIBPATH=.;RLPGM\r\n";
+  auto run = setup.run("RLCH5", {"rlpgm", "c:\\mydir", "c:\\dll", "\\rldata", "c:\\data"});
+  const std::string refused = "     *  Path without a drive (such as C:\\RECLENS).";
+  EXPECT_EQ(run.output, concat({{"     *  LIBPATH entry passed over: RLPGM"}, kProgramPrompt, {refused, kTryAgain},
+                                kDllPrompt, kWorkPrompt, {refused, kTryAgain, k13, "     *  Please wait."}}));
+  EXPECT_EQ(run.returnCode, 0);
+  EXPECT_EQ(setup.text("RLCMD3.CMD").at(3), "COPY RLECI.DLL C:\\MYDIR\\*.*  > RLRESP");
+  EXPECT_EQ(setup.text("RLVSM.CBL"), Lines{"C:\\DATA"});
+  for (const char* directory : {"RLPGM", "RLDATA"}) EXPECT_TRUE(std::filesystem::is_empty(setup.setup() / directory));
+}
+
+// Each directory is proved by a file of the dialog's own, made only where no file bears
+// its name and removed again: a library installed earlier is never touched, however the
+// dialog ends.
+TEST(DirectoryDialog, ADialogGivenUpLeavesAnInstalledLibraryByteForByte) {
+  struct Case {
+    std::string name;
+    std::string config;  // C:\CONFIG.SYS, empty for none
+    Lines answers;
+  };
+  for (const Case& c : {Case{"typed", "", {"C:\\RLPGM", "c:\\nothere", "c:\\nothere", "c:\\nothere"}},
+                        Case{"from-config", "LIBPATH=.;C:\\RLPGM\r\n", {}},
+                        Case{"work-given-up", "LIBPATH=C:\\RLPGM\r\n", {"c:\\rlpgm", "", "", ""}}}) {
+    Installation setup("probe-" + c.name);
+    setup.write("RLCMD3F.CBL", "label\r\n");
+    std::filesystem::create_directories(setup.onC("rlpgm"));
+    const std::string library = std::string("installed library ") + '\0' + "\x7f" + "ELF";
+    std::ofstream(setup.onC("rlpgm/RLECI.DLL"), std::ios::binary) << library;
+    if (!c.config.empty()) std::ofstream(setup.onC("CONFIG.SYS"), std::ios::binary) << c.config;
+    auto run = setup.run("RLCH5", c.answers);
+    EXPECT_EQ(run.returnCode, 1) << c.name;
+    std::ifstream kept(setup.onC("rlpgm/RLECI.DLL"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), library) << c.name;
+    std::vector<std::string> there;
+    for (const auto& entry : std::filesystem::directory_iterator(setup.onC("rlpgm")))
+      there.push_back(entry.path().filename().string());
+    EXPECT_EQ(there, Lines{"RLECI.DLL"}) << c.name << ": no probe file is left";
+  }
+}
+
 TEST(DirectoryDialog, AnInstallCommandFileThatCannotBeWrittenEndsTheInstallation) {
   Installation setup("no-install-file");
   setup.write("RLCMD3F.CBL", "label\r\n");
@@ -220,22 +269,23 @@ TEST(DirectoryDialog, TheInstallCommandFileNamesTheCheckedDirectories) {
   setup.run("RLCH5", {"c:\\mydir", "c:\\cics120\\os2dsd", "  c:\\data  as typed"});
   const Lines install = setup.text("RLCMD3.CMD");
   ASSERT_EQ(install.size(), 33u);
-  EXPECT_EQ(install[1], "DEL C:\\DATA\\RLECI.DLL > RLRESP");
-  EXPECT_EQ(install[2], "DEL C:\\CICS120\\OS2DSD\\RLECI.DLL > RLRESP");
+  // A probe file the dialog could not remove is removed.
+  EXPECT_EQ(install[1], "DEL C:\\DATA\\RLCH5.TMP > RLRESP");
+  EXPECT_EQ(install[2], "DEL C:\\CICS120\\OS2DSD\\RLCH5.TMP > RLRESP");
   EXPECT_EQ(install[9], "IF EXIST C:\\DATA\\RLFILE.VSM GOTO NEXT1");
   EXPECT_EQ(install[14], "ECHO * C:\\DATA\\RLFILE.VSM exist. Not rewritten");
   EXPECT_EQ(install[18], "COPY   *SLAY.* C:\\CICS120\\OS2DSD\\*.*");
   // The mapsets go with the programs.
   EXPECT_EQ(Lines(install.begin() + 21, install.begin() + 27),
-            (Lines{"COPY RLF*.DLL C:\\CICS120\\OS2DSD\\*.*", "COPY RLE*.DLL C:\\CICS120\\OS2DSD\\*.*",
+            (Lines{"COPY RLF*.DLL C:\\CICS120\\OS2DSD\\*.*", "COPY RLENS*.DLL C:\\CICS120\\OS2DSD\\*.*",
                    "COPY RLN*.DLL C:\\CICS120\\OS2DSD\\*.*", "COPY DAY*.DLL C:\\CICS120\\OS2DSD\\*.*",
                    "COPY RLMAPM*.DLL C:\\CICS120\\OS2DSD\\*.*", "COPY RLPR*M.DLL C:\\CICS120\\OS2DSD\\*.*"}));
   EXPECT_EQ(install[29], "CALL RLCH7");
   // The directories as checked: first word upper-cased, the rest as typed.
   EXPECT_EQ(setup.text("RLDLL.CBL"), Lines{"C:\\CICS120\\OS2DSD"});
   EXPECT_EQ(setup.text("RLVSM.CBL"), Lines{"C:\\DATA  as typed"});
-  for (const char* probe : {"mydir/RLECI.DLL", "cics120/os2dsd/RLECI.DLL", "data/RLECI.DLL"})
-    EXPECT_TRUE(std::filesystem::exists(setup.onC(probe))) << probe;
+  for (const char* directory : {"mydir", "cics120/os2dsd", "data"})
+    EXPECT_TRUE(std::filesystem::is_empty(setup.onC(directory))) << directory << ": the probe file is removed";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace control {
 
-// Key-sequenced, the 25-byte key at position 1, 150-byte records, C:\RECLENS\RLFILE.VSM.
+// Key-sequenced, the 25-byte key at position 1, 150-byte records, C:\RECLENS\DATA\RLFILE.VSM.
 files::FileDefinition controlFileDefinition();
 
 // Defines RLFILE in the file table at `fileTable` and makes its empty data set, unless the

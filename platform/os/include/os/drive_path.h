@@ -10,6 +10,9 @@
 
 namespace os {
 
+// Whether an old-OS path begins with a drive letter and a colon (C:\RL, c:RL, C:).
+bool namesADrive(std::string_view oldPath);
+
 class DriveMap {
  public:
   // Drive letters are taken without regard to case; a later mapping of a letter replaces

@@ -24,8 +24,13 @@ inline constexpr std::string_view kInstallCommands = "RLCMD3.CMD";
 inline constexpr std::string_view kNoticeCommands = "RLCMD5.CMD";
 inline constexpr std::string_view kLoadFile = "RLRDOFL.CBL";
 inline constexpr std::string_view kLoadLog = "RLLOGFL.CBL";
-// The library every probe file is named after, and which is copied over the probe.
-inline constexpr std::string_view kProbeName = "RLECI.DLL";
+// The file the directory dialog makes, and removes again, to prove a directory takes files:
+// a name no file of an installation bears, so that no file that exists is ever changed.
+inline constexpr std::string_view kProbeName = "RLCH5.TMP";
+// The logo command files of an installation medium: one shown as an installation begins
+// and again once its files are loaded, one as it ends.
+inline constexpr std::string_view kLogoCommands = "RLLOGO.CMD";
+inline constexpr std::string_view kClosingLogoCommands = "RLLOGO1.CMD";
 // The control file's data set, in the work-data directory.
 inline constexpr std::string_view kControlDataSet = "RLFILE.VSM";
 
@@ -33,9 +38,10 @@ inline constexpr std::string_view kControlDataSet = "RLFILE.VSM";
 // installation copies into the DLL directory: the layout preprocessor, and the program
 // libraries the server loads (the two file drivers, the online programs, the short-stem
 // online programs, the date subprogram, the screens' mapsets and the printed pages'
-// mapsets).
+// mapsets). Each family is a pattern that only its own files match, so that a medium
+// without one is found out by the copy that finds none.
 inline constexpr std::string_view kPreprocessorFiles = "*SLAY.*";
-inline constexpr std::string_view kProgramLibraries[] = {"RLF*.DLL", "RLE*.DLL",    "RLN*.DLL",
+inline constexpr std::string_view kProgramLibraries[] = {"RLF*.DLL", "RLENS*.DLL",  "RLN*.DLL",
                                                          "DAY*.DLL", "RLMAPM*.DLL", "RLPR*M.DLL"};
 
 // The text blank-padded or cut to width.
@@ -55,8 +61,8 @@ void emptyFile(const std::filesystem::path& file);
 // Where an old-OS path lies on the host (the drives are the RECLENS_DRIVE_<letter>
 // settings); nullopt when no setting gives it a place.
 std::optional<std::filesystem::path> hostPath(std::string_view oldPath);
-// Creates the file an old-OS path names, empty, the way a program opens a file for output;
-// false when it cannot.
-bool createFile(std::string_view oldPath);
+// Creates the file an old-OS path names, only when no file bears that name, and removes it
+// again: true when that worked, which proves that its directory takes files.
+bool probeFile(std::string_view oldPath);
 
 }  // namespace install
