@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "online/record_display.h"
 
@@ -142,23 +143,44 @@ void chooseKeyConditions(PreparedConditions& p) {
   }
 }
 
-// Key pre-test of one key condition: whether it holds, and whether the keys have passed
-// its value for good.
+// The record's digits from the key's first byte against a condition's digits, as far as the
+// key's digits decide it: <0, 0, >0; nullopt when the value's digits reach past the key's
+// before they differ, so that the bytes after the key decide.
+std::optional<int> keyRelation(std::string_view keyDigits, std::string_view valueDigits) {
+  const std::size_t n = std::min(keyDigits.size(), valueDigits.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (keyDigits[i] != valueDigits[i])
+      return static_cast<unsigned char>(keyDigits[i]) < static_cast<unsigned char>(valueDigits[i]) ? -1 : 1;
+  if (valueDigits.size() > keyDigits.size()) return std::nullopt;
+  return 0;
+}
+
+// Key pre-test of one key condition: whether the key alone shows that the record test will
+// turn the record away, and whether no later key, keys coming in ascending order, can make
+// the condition hold.
 struct PretestOutcome {
-  bool holds;
-  bool passed;
+  bool fails = false;
+  bool passed = false;
 };
 
-PretestOutcome pretestOne(std::string_view op, std::string_view conditionBytes,
-                          std::string_view keyPrefix) {
-  const int c = compareBlankPadded(conditionBytes, keyPrefix);  // condition against key
-  if (op == "LT") return {c > 0, c <= 0};
-  if (op == "EQ") return {c == 0, c < 0};
-  if (op == "GT") return {c < 0, false};
-  if (op == "GE") return {c <= 0, false};
-  if (op == "LE") return {c >= 0, c < 0};
-  if (op == "NE") return {c != 0, false};
-  return {true, false};
+PretestOutcome pretestOne(const ConditionInput& condition, std::string_view valueDigits, std::string_view key) {
+  std::string keyDigits;
+  for (char byte : key) {
+    const auto digits = online::byteToHexDigits(byte);
+    keyDigits.append(digits.begin(), digits.end());
+  }
+  const Operator op = operatorOf(condition.op);
+  const std::optional<int> aligned = keyRelation(keyDigits, valueDigits);
+  if (condition.type == 'X') {
+    // Digits that fail from the first byte's high half may hold from its low half; and that
+    // comparison follows no order of the keys, so it never ends the browse.
+    const std::optional<int> shifted = keyRelation(std::string_view(keyDigits).substr(1), valueDigits);
+    return {.fails = aligned && shifted && !operatorHolds(op, *aligned) && !operatorHolds(op, *shifted)};
+  }
+  if (!aligned) return {};
+  const bool passed = (op == Operator::Lt && *aligned >= 0) ||
+                      ((op == Operator::Eq || op == Operator::Le) && *aligned > 0);
+  return {.fails = !operatorHolds(op, *aligned), .passed = passed};
 }
 
 }  // namespace
@@ -210,15 +232,14 @@ KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditi
                                std::span<const char> key) {
   KeyPretest result;
   auto test = [&](int n, bool mayEnd) {
-    const int i = n - 1;
-    // A key condition with no whole byte (a single hexadecimal digit) says nothing
-    // about the key bytes: only the full test can judge it.
-    if (prepared.byteCount[i] == 0) return;
-    const std::size_t count = std::min(static_cast<std::size_t>(prepared.byteCount[i]), key.size());
-    const std::string_view prefix(key.data(), count);
-    const std::string_view value(prepared.bytes[i].data(), static_cast<std::size_t>(prepared.byteCount[i]));
-    const PretestOutcome o = pretestOne(selection.conditions[i].op, value, prefix);
-    if (!o.holds) result.met[i] = false;
+    const auto i = static_cast<std::size_t>(n - 1);
+    const ConditionInput& condition = selection.conditions[i];
+    if (!prepared.onKey[i]) return;
+    const auto length = static_cast<std::size_t>(clampLength(condition.length));
+    const std::string_view hex = prepared.hex[i];
+    const std::string_view valueDigits = hex.substr(0, std::min(hex.size(), condition.type == 'C' ? 2 * length : length));
+    const PretestOutcome o = pretestOne(condition, valueDigits, std::string_view(key.data(), key.size()));
+    if (o.fails) result.met[i] = false;
     if (mayEnd && o.passed && !selection.anyOr()) result.browseEnds = true;
   };
   if (prepared.highKey == 0) return result;

@@ -73,9 +73,12 @@ struct KeyPretest {
   bool browseEnds = false;  // no later key can satisfy the high key condition
 };
 
-// Key-sequenced list: tests the key conditions against the record's key. The early end is
-// only claimed when no connector is "OR ": otherwise a later record may still qualify
-// through another condition.
+// Key-sequenced list: tests the key conditions against the record's key. A condition is
+// marked as failing only where the record test would fail it too: where the key's bytes
+// decide the comparison (a value longer than the key, equal to it as far as it goes, is left
+// to the record test). The early end is only claimed where no later key can satisfy the high
+// key condition, and only when no connector is "OR ": otherwise a later record may still
+// qualify through another condition.
 KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditions& prepared,
                                std::span<const char> key);
 

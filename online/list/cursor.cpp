@@ -1,5 +1,6 @@
 // The record under the cursor, and the page shown again after the record view.
 #include "list_maps.h"
+#include "list_messages.h"
 #include "list_program.h"
 
 namespace recordlist {
@@ -23,22 +24,33 @@ int RecordList::slotAtRow(int row) const {
   return hexMode() ? (row - 6) / 3 : row - 6;
 }
 
+// The record a line shows, whatever items the page was built from: above the lines the
+// page's first record, below them its last; a line that shows none (blank, or the limit
+// marker) hands on none.
 void RecordList::selectRecordForView() {
   const int row = cursorRow();
-  std::int64_t item;
+  int slot;
   if (row < 6)
-    item = num(SC::kFirstItemOnPage);
-  else if (row > lastUsedRow())
-    item = num(SC::kLastItemOnPage);
+    slot = 0;
+  else if (row > 21)
+    slot = slotsShown() - 1;
   else
-    item = num(SC::kListSlotItem[slotAtRow(row)]);
-  put(SC::kRecordItem, item > 0 ? item : 1);
+    slot = slotAtRow(row);
+  const std::int64_t item = slot >= 0 ? num(SC::kListSlotItem[slot]) : 0;
+  if (item <= 0) {
+    setMessage(messages::kCursorNotOnRecordToShow);
+    sendList(static_cast<int>(num(SC::kSavedCursorPosition)));
+  }
+  put(SC::kRecordItem, item);
 }
 
 void RecordList::returnFromRecordView() {
   put(SC::kItemCountShown, num(SC::kItemsWritten));
   const char fillState = flag(SC::kFillState);
-  (void)showPageFromAnchor(static_cast<int>(num(SC::kFirstItemOnPage)), aid::kPf2, false, true, false);
+  // A page that cannot be built again shows no line, so no line names a record.
+  if (showPageFromAnchor(static_cast<int>(num(SC::kFirstItemOnPage)), aid::kPf2, false, true, false) ==
+      Built::NotRebuilt)
+    for (const Field& slot : SC::kListSlotItem) put(slot, 0);
   setFlag(SC::kFillState, fillState);
   sendList(static_cast<int>(num(SC::kSavedCursorPosition)));
 }

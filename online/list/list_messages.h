@@ -36,6 +36,8 @@ inline constexpr std::string_view kLastByteShown = "LAST BYTE OF THE LONGEST REC
 // Deletion.
 inline constexpr std::string_view kCursorNotOnRecord =
     "CURSOR NOT POSITIONED AGAINST RECORD TO BE DELETED";
+// PF1 on a line that shows no record.
+inline constexpr std::string_view kCursorNotOnRecordToShow = "CURSOR NOT POSITIONED AGAINST RECORD TO BE SHOWN";
 inline constexpr std::string_view kConfirmDelete =
     "TO DELETE HIGHLITED RECORD - PF11. SCREEN WILL BE REFRESHED";
 inline constexpr std::string_view kConfirmDeleteHex =

@@ -210,7 +210,10 @@ void RecordList::toggleDisplayMode() {
   const char fillState = flag(SC::kFillState);
   if (hexMode()) {
     setFlag(SC::kListDisplayMode, ' ');
-    (void)showPageFromAnchor(static_cast<int>(num(SC::kFirstItemOnPage)), aid::kPf2, false, false, false);
+    // A page that cannot be built again stays on the screen in hex triples, as its items do.
+    if (showPageFromAnchor(static_cast<int>(num(SC::kFirstItemOnPage)), aid::kPf2, false, false, false) ==
+        Built::NotRebuilt)
+      setFlag(SC::kListDisplayMode, 'X');
   } else {
     setFlag(SC::kListDisplayMode, 'X');
     redisplayPage(true, true);

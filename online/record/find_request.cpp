@@ -65,7 +65,7 @@ void RecordView::searchAndShow(int startByte, bool repeat) {
   // the cursor back before it or another key came between.
   const char matchState = flag(SC::kFindMatchState);
   const bool acceptAtStart = num(SC::kFindCursorPosition) > cursor || matchState == ' ' || matchState == 'X';
-  const auto match = searchRecord(record_, recordLength(), argument, startByte, acceptAtStart);
+  const auto match = searchRecord(record_, readLength_, argument, startByte, acceptAtStart);
 
   if (!match) {
     c_->cursor = cursor;

@@ -17,11 +17,12 @@ void RecordView::firstDisplayPage() {
   }
   setFlag(SC::kDisplayMode, flag(SC::kListDisplayMode) == 'X' ? 'X' : ' ');
   rereadRecord(kCommandPosition);
-  put(SC::kRecordLength, readLength_);
   buildPageAt(1);
 }
 
+// The page, its check and the length shown are all of the record as read in this task.
 void RecordView::buildPageAt(int start) {
+  put(SC::kRecordLength, readLength_);
   const Page page = buildPage(record(), readLength_, start, hexMode());
   lines_ = page.lines;
   labels_ = page.labels;

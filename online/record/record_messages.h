@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "online/record_display.h"
 #include "online/shown_image.h"
 
 namespace recordview::messages {
@@ -32,6 +33,8 @@ inline constexpr std::string_view kRelativeRecordUpdated = "CONGRATULATIONS! YOU
 inline constexpr std::string_view kNoPageShown = "NO RECORD SHOWN. NOTHING UPDATED";
 // The confirming ENTER found the page's bytes changed by another task since they were shown.
 inline constexpr std::string_view kChangedElsewhere = online::kChangedElsewhereText;
+// A typed byte that stands for no character (FIELD MARK, DUP, ...), the cursor on it.
+inline constexpr std::string_view kInvalidCharacter = online::kInvalidCharacterText;
 inline constexpr std::string_view kKeyChanged =
     "KEY CHANGED. PF9 - RESTORE KEY; PF10 - REMOVE ALL CHANGES ON THE CURRENT SCREEN";
 

@@ -71,6 +71,15 @@ PageLines showConvertedBytes(HexAreas areas) {
   return joinHexLines(areas);
 }
 
+std::optional<int> firstTypedControl(const PageLines& lines, int n) {
+  for (int i = 1; i <= std::min(n, kCharacterPageBytes); ++i) {
+    const int line = (i - 1) / kLineBytes, column = (i - 1) % kLineBytes;
+    if (online::isTypedControl(lines[static_cast<std::size_t>(line)][static_cast<std::size_t>(column)]))
+      return bms::at(kFirstRecordRow + line, kDataColumn + column);
+  }
+  return std::nullopt;
+}
+
 void blankFromPosition(PageLines& lines, int from) {
   for (int i = std::max(from, 1); i <= kCharacterPageBytes; ++i)
     lines[static_cast<std::size_t>((i - 1) / kLineBytes)][static_cast<std::size_t>((i - 1) % kLineBytes)] = ' ';

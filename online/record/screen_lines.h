@@ -33,6 +33,10 @@ void hexLinesToBytes(HexAreas& areas, int n);
 // ShowConvertedBytes: the character area in display form, joined with the digit lines.
 PageLines showConvertedBytes(HexAreas areas);
 
+// Character form: the screen position of the first of page positions 1 to n that holds a
+// typed control (online::isTypedControl), which no record byte is typed as.
+std::optional<int> firstTypedControl(const PageLines& lines, int n);
+
 // Character form: the line buffers from page position `from` on become blanks.
 void blankFromPosition(PageLines& lines, int from);
 

@@ -9,8 +9,8 @@ namespace recordview {
 void RecordView::scroll(bool forward) {
   setFlag(SC::kUpdateState, ' ');
   rereadRecord(kCommandPosition);
-  const ShownPage page{.firstByte = firstByteShown(), .lastByte = lastByteShown(),
-                       .recordLength = recordLength(), .readLength = readLength_, .hex = hexMode()};
+  const ShownPage page{.firstByte = firstByteShown(), .lastByte = lastByteShown(), .readLength = readLength_,
+                       .hex = hexMode()};
   const int cursorRow = c_->eib().eibcposn / bms::kColumns + 1;
   const ScrollStep step = scrollStep(page, forward, cursorRow, commandLine());
   switch (step.outcome) {

@@ -33,7 +33,7 @@ ScrollStep cursorRelative(const ShownPage& page, bool forward, int row) {
     return startAt(std::max(start, 1));
   }
   if (!onTheLines) {
-    if (l + 1 > page.recordLength)
+    if (l + 1 > page.readLength)
       return {.outcome = ScrollStep::Outcome::PastLastByte, .message = messages::kLastByteShown};
     return startAt(l + 1);
   }

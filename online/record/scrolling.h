@@ -11,8 +11,7 @@ namespace recordview {
 struct ShownPage {
   int firstByte;     // firstByteShown
   int lastByte;      // lastByteShown
-  int recordLength;  // as found at the first display
-  int readLength;    // as read again in this task
+  int readLength;    // of the record as read again in this task, which the new page shows
   bool hex;
 };
 

@@ -27,6 +27,12 @@ void RecordView::updateFromScreen() {
   if (!hexMode()) {
     // On the last page of a record, what was typed past its end is not the record's.
     blankFromPosition(lines_, lastByteShown() - first + 2);
+    // The screen cannot show the control back: the next ENTER asks again for what it shows.
+    if (const auto control = firstTypedControl(lines_, lastByteShown() - first + 1)) {
+      setFlag(SC::kUpdateState, ' ');
+      setMessage(messages::kInvalidCharacter);
+      send(*control);
+    }
     confirmOrRewrite(nullptr);
     if (flag(SC::kUpdateState) == 'U') return moveLinesToScreen(false);
     return rebuildCurrentPage();
@@ -54,9 +60,10 @@ void RecordView::confirmOrRewrite(const HexAreas* hexBytes) {
   if (const Resp resp = readRecord(true); resp != Resp::Normal) refuse(resp, kCommandPosition);
   const int first = firstByteShown();
   const int last = lastByteShown();
-  if (pageCheck(first, last) != c_->commarea.text(SC::kShownPageCheck)) {
-    // Another task changed the page's bytes since they were shown: nothing is written over
-    // them; the page is shown as the record now is, for the user to change it again.
+  if (readLength_ != recordLength() || pageCheck(first, last) != c_->commarea.text(SC::kShownPageCheck)) {
+    // Another task changed the record's length or the page's bytes since the page was
+    // shown: nothing is written over them; the page is shown as the record now is, for the
+    // user to change it again.
     (void)c_->cics.unlock(c_->commarea.trimmed(SC::kFileName));
     setFlag(SC::kUpdateState, ' ');
     buildPageAt(first);

@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <stdexcept>
 
 namespace eci {
 namespace {
@@ -29,6 +33,8 @@ const char* environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
@@ -55,27 +61,84 @@ std::string unusable(const Setting& setting) {
   return {};
 }
 
+// The same for a value of the settings file, where blanks around it cannot be told from it.
+std::string unusableInFile(const Setting& setting) {
+  if (std::string why = unusable(setting); !why.empty()) return why;
+  if (isBlank(setting.value.front()) || isBlank(setting.value.back()))
+    return setting.name + " begins or ends with a blank";
+  return {};
+}
+
+bool isBlankLine(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), isBlank);
+}
+
+// Whether the settings path names a file to read: false when nothing is there; throws the
+// refusal when what is there cannot be used as a settings file.
+bool settingsFileThere(const std::filesystem::path& file, const std::string& where) {
+  struct stat status {};
+  if (::lstat(file.c_str(), &status) != 0) {
+    if (errno == ENOENT) return false;
+    throw std::runtime_error(where + " cannot be read: " + std::strerror(errno));
+  }
+  if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    throw std::runtime_error(where + " is not a regular file");
+  if (status.st_uid != ::getuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    throw std::runtime_error(where + " must belong to you and be readable by you only");
+  return true;
+}
+
+// The settings file's lines, each understood or refused. Returns false with `error` set.
+bool readSettingsFile(const std::filesystem::path& file, std::optional<Setting>& userId,
+                      std::optional<Setting>& password, std::string& error) {
+  const std::string where = "settings file " + file.string();
+  try {
+    if (!settingsFileThere(file, where)) return true;  // the settings are taken from elsewhere
+  } catch (const std::runtime_error& refused) {
+    error = refused.what();
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = where + " cannot be read";
+    return false;
+  }
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (isBlankLine(line)) continue;
+    const std::string lineName = file.string() + " line " + std::to_string(number);
+    const std::size_t equals = line.find('=');
+    const std::string_view key = std::string_view(line).substr(0, equals);
+    std::optional<Setting>* setting = key == "userid" ? &userId : key == "password" ? &password : nullptr;
+    if (equals == std::string::npos || !setting) {
+      error = where + " line " + std::to_string(number) + " is not a setting: lines are userid=... or password=...";
+      return false;
+    }
+    const Setting given{line.substr(equals + 1), std::string(key) + "= in " + lineName};
+    if (*setting) {
+      error = "the external-call " + given.name + " sets it a second time";
+      return false;
+    }
+    if (std::string why = unusableInFile(given); !why.empty()) {
+      error = "the external-call " + why;
+      return false;
+    }
+    *setting = given;
+  }
+  if (in.bad()) {
+    error = where + " cannot be read";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Credentials> loadCredentials(const std::filesystem::path& file, std::string& error) {
   std::optional<Setting> userId, password;
-  struct stat status {};
-  if (!file.empty() && ::stat(file.c_str(), &status) == 0) {
-    if (status.st_uid != ::getuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-      error = "settings file " + file.string() + " must belong to you and be readable by you only";
-      return std::nullopt;
-    }
-    std::ifstream in(file);
-    if (!in) {
-      error = "settings file " + file.string() + " cannot be read";
-      return std::nullopt;
-    }
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.starts_with("userid=")) userId = Setting{line.substr(7), "userid= in " + file.string()};
-      if (line.starts_with("password=")) password = Setting{line.substr(9), "password= in " + file.string()};
-    }
-  }
+  if (!file.empty() && !readSettingsFile(file, userId, password, error)) return std::nullopt;
   if (const char* value = environment("RECLENS_ECI_USERID")) userId = Setting{value, "RECLENS_ECI_USERID"};
   if (const char* value = environment("RECLENS_ECI_PASSWORD")) password = Setting{value, "RECLENS_ECI_PASSWORD"};
 

@@ -39,6 +39,26 @@ std::shared_ptr<const InstalledFile> fileTableFile(const fs::path& path) {
   return std::make_shared<const InstalledFile>(d, path);
 }
 
+// A data set's path as it is opened and named everywhere: one path, one data set.
+std::string dataSetPath(const fs::path& hostPath) {
+  std::error_code ec;
+  return fs::weakly_canonical(hostPath, ec).string();
+}
+
+// What stopped the backout of a unit on a data set, for the log: the cause, and where it
+// lay when that was not the data set.
+std::string failureOf(const std::exception& e, std::string_view dataSet) {
+  if (const auto* log = dynamic_cast<const sqlite::SqliteError*>(&e)) {
+    const std::string_view cause = sqlite::causeOf(log->code());
+    return "undo log: " + (cause.empty() ? std::string() : std::string(cause) + ": ") + e.what();
+  }
+  std::string_view what = e.what();
+  if (what.starts_with(dataSet) && what.substr(dataSet.size()).starts_with(": ")) what.remove_prefix(dataSet.size() + 2);
+  return std::string(what);
+}
+
+std::string recordsText(std::size_t records) { return std::to_string(records) + " records"; }
+
 }  // namespace
 
 FileManager::Impl::Impl(FileManagerOptions o)
@@ -75,15 +95,16 @@ cics::Resp FileManager::Impl::open(std::string_view fileName, OpenFile& out) {
   if (!out.file->hostPath) return cics::Resp::NotOpen;
   out.dataSet = out.file->dataSet.load(std::memory_order_acquire);
   if (!out.dataSet) {
+    // Kept for the next command only once it may be served.
     out.dataSet = dataSetAt(*out.file->hostPath);
+    if (!out.dataSet || !recovered(*out.dataSet)) return cics::Resp::NotOpen;
     out.file->dataSet.store(out.dataSet, std::memory_order_release);
   }
-  return out.dataSet ? cics::Resp::Normal : cics::Resp::NotOpen;
+  return cics::Resp::Normal;
 }
 
 DataSet* FileManager::Impl::dataSetAt(const fs::path& hostPath) {
-  std::error_code ec;
-  const std::string where = fs::weakly_canonical(hostPath, ec).string();
+  const std::string where = dataSetPath(hostPath);
   std::lock_guard lock(dataSetsMutex);
   const auto found = dataSets.find(where);
   if (found != dataSets.end()) return found->second.get();
@@ -140,16 +161,79 @@ void FileManager::Impl::forgetBackedOut() {
 
 void FileManager::Impl::recoverUnitsInFlight() {
   for (UnitId unit : undo.unitsInFlight()) {
-    try {
-      const std::size_t records = undo.entries(unit).size();
-      restore(unit);
-      undo.forget(unit);
-      log("backed out unit of work " + std::to_string(unit) + " left in flight (" + std::to_string(records) +
-          " records)");
-    } catch (const std::exception& e) {
-      log(e.what());
+    std::map<std::string, std::vector<UndoLog::Entry>> byDataSet;  // each newest first
+    for (UndoLog::Entry& e : undo.entries(unit)) byDataSet[e.dataSet].push_back(std::move(e));
+    std::size_t records = 0;
+    bool whole = true;
+    for (const auto& [dataSet, images] : byDataSet) {
+      try {
+        backOutLeftInFlight(unit, dataSet, images);
+        records += images.size();
+      } catch (const std::exception& e) {
+        whole = false;
+        {
+          std::lock_guard lock(unrecoveredMutex);
+          auto& entry = unrecovered[dataSetPath(dataSet)];
+          if (!entry) entry = std::make_shared<Unrecovered>(dataSet);
+          entry->units.insert(unit);
+          anyUnrecovered = true;
+        }
+        log("unit of work " + std::to_string(unit) + " left in flight not backed out on data set " + dataSet + " (" +
+            failureOf(e, dataSet) + "): the data set is not served until it is");
+      }
     }
+    if (whole) log("backed out unit of work " + std::to_string(unit) + " left in flight (" + recordsText(records) + ")");
   }
+}
+
+void FileManager::Impl::backOutLeftInFlight(UnitId unit, const std::string& dataSet,
+                                            const std::vector<UndoLog::Entry>& images) {
+  DataSet* ds = dataSetAt(dataSet);
+  if (!ds) throw DataSetError(dataSet + ": cannot be opened");  // dataSetAt logged why
+  for (const UndoLog::Entry& e : images) {
+    if (e.before)
+      ds->put(e.key, *e.before);
+    else
+      ds->erase(e.key);
+  }
+  undo.forget(unit, dataSet);
+}
+
+bool FileManager::Impl::recovered(const DataSet& dataSet) {
+  if (!anyUnrecovered.load(std::memory_order_acquire)) return true;
+  const std::string path = dataSet.path().string();
+  std::shared_ptr<Unrecovered> entry;
+  {
+    std::lock_guard lock(unrecoveredMutex);
+    const auto found = unrecovered.find(path);
+    if (found == unrecovered.end()) return true;
+    entry = found->second;
+  }
+  // One try at a time; a request that comes meanwhile is answered at once.
+  std::unique_lock trying(entry->trying, std::try_to_lock);
+  if (!trying) {
+    log("data set " + path + " not served: the backout of units of work left in flight on it is under way");
+    return false;
+  }
+  while (!entry->units.empty()) {
+    const UnitId unit = *entry->units.begin();
+    try {
+      std::vector<UndoLog::Entry> images = undo.entries(unit);
+      std::erase_if(images, [&](const UndoLog::Entry& e) { return e.dataSet != entry->logged; });
+      backOutLeftInFlight(unit, entry->logged, images);
+      log("backed out unit of work " + std::to_string(unit) + " left in flight on data set " + path + " (" +
+          recordsText(images.size()) + ")");
+    } catch (const std::exception& e) {
+      log("data set " + path + " not served: unit of work " + std::to_string(unit) +
+          " left in flight is not backed out on it (" + failureOf(e, path) + ")");
+      return false;
+    }
+    entry->units.erase(entry->units.begin());
+  }
+  std::lock_guard lock(unrecoveredMutex);
+  unrecovered.erase(path);
+  anyUnrecovered = !unrecovered.empty();
+  return true;
 }
 
 void FileManager::Impl::install() {
@@ -159,6 +243,9 @@ void FileManager::Impl::install() {
 
   DataSet* ds = dataSetAt(tablePath);
   if (!ds) throw DataSetError("cannot open the file table " + tablePath.string());
+  if (!recovered(*ds))
+    throw DataSetError("cannot read the file table " + tablePath.string() +
+                       ": a unit of work left in flight on it is not backed out");
   std::vector<Record> batch;
   std::optional<std::string> after;
   for (;;) {

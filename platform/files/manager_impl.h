@@ -11,6 +11,7 @@
 #include <set>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "files/data_set.h"
 #include "files/file_control.h"
@@ -60,7 +61,20 @@ struct FileManager::Impl {
   // record locks here until forgetBackedOut() can drop the images.
   void forgetLater(UnitId unit, std::set<LockName> held);
   void forgetBackedOut();
+
+  // ---- units of work left in flight by an earlier run ----
+  // Each is backed out data set by data set. A data set where that could not be done
+  // (locked by another process, say) is not served until it has been: its next opening
+  // tries again, and so does the next start, so that its before-images never go back over
+  // changes committed after them.
   void recoverUnitsInFlight();
+  // Puts the unit's images back on one data set and drops them from the log; throws when
+  // either cannot be done.
+  void backOutLeftInFlight(UnitId unit, const std::string& dataSet, const std::vector<UndoLog::Entry>& images);
+  // Whether the data set may be served: true once nothing left in flight is to be undone
+  // on it (trying again when something is), false (and logged) while something is.
+  bool recovered(const DataSet& dataSet);
+
   void install();
   UnitId newUnit() { return nextUnit.fetch_add(1); }
 
@@ -77,6 +91,18 @@ struct FileManager::Impl {
   std::mutex backedOutMutex;
   std::map<UnitId, std::set<LockName>> backedOut;  // see forgetLater
   std::atomic<bool> anyBackedOut{false};
+
+  // The data sets still to be recovered, by their path as opened. An entry's own lock is
+  // held while its recovery is tried.
+  struct Unrecovered {
+    explicit Unrecovered(std::string name) : logged(std::move(name)) {}
+    const std::string logged;  // the data set as the undo log names it
+    std::mutex trying;
+    std::set<UnitId> units;    // those with images on the data set
+  };
+  std::mutex unrecoveredMutex;
+  std::map<std::string, std::shared_ptr<Unrecovered>, std::less<>> unrecovered;
+  std::atomic<bool> anyUnrecovered{false};
 
   std::mutex dataSetsMutex;
   std::map<std::string, std::unique_ptr<DataSet>, std::less<>> dataSets;  // by host path

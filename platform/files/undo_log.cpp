@@ -11,6 +11,7 @@ UndoLog::UndoLog(const std::filesystem::path& path, bool sync) : db_(path, true)
   entries_ = db_.prepare("SELECT data_set, key, data FROM before_images WHERE unit = ?1 ORDER BY sequence DESC");
   units_ = db_.prepare("SELECT DISTINCT unit FROM before_images ORDER BY unit");
   forget_ = db_.prepare("DELETE FROM before_images WHERE unit = ?1");
+  forgetDataSet_ = db_.prepare("DELETE FROM before_images WHERE unit = ?1 AND data_set = ?2");
 }
 
 void UndoLog::record(std::uint64_t unit, std::uint64_t sequence, std::string_view dataSet, std::string_view key,
@@ -73,6 +74,12 @@ bool UndoLog::tryForget(std::uint64_t unit) {
   }
   sqlite3_busy_timeout(db_.handle(), sqlite::kBusyTimeoutMs);
   return forgotten;
+}
+
+void UndoLog::forget(std::uint64_t unit, std::string_view dataSet) {
+  std::lock_guard lock(mutex_);
+  sqlite::ResetOnExit reset(forgetDataSet_);
+  forgetDataSet_.bind(1, static_cast<std::int64_t>(unit)).bindText(2, dataSet).run();
 }
 
 }  // namespace files

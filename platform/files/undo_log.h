@@ -34,13 +34,15 @@ class UndoLog {
   void forget(std::uint64_t unit);
   // forget() that gives up at once, returning false, when another connection holds the log.
   bool tryForget(std::uint64_t unit);
+  // Drops the unit's images of one data set, once they are put back there.
+  void forget(std::uint64_t unit, std::string_view dataSet);
 
  private:
   void forgetLocked(std::uint64_t unit);  // mutex_ held
 
   std::mutex mutex_;
   sqlite::Database db_;
-  sqlite::Statement record_, entries_, units_, forget_;
+  sqlite::Statement record_, entries_, units_, forget_, forgetDataSet_;
 };
 
 }  // namespace files

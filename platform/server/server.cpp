@@ -614,8 +614,8 @@ void Server::waitUntilIdle(std::string_view termid) {
 ExternalCallResult Server::runExternalCall(std::string_view program, std::span<char> commarea,
                                            cics::FileCommands& unitOfWork) {
   const std::string name = trimmed(program);
-  if (commarea.size() > 32767) return {ExternalCallResult::Status::LengErr, {}};
-  if (!impl_->findProgram(name)) return {ExternalCallResult::Status::PgmIdErr, {}};
+  if (commarea.size() > 32767) return {ExternalCallResult::Status::LengErr, {}, {}};
+  if (!impl_->findProgram(name)) return {ExternalCallResult::Status::PgmIdErr, {}, {}};
   cics::TaskSetup setup;
   setup.transid = std::string(kExternalCallTransaction);
   setup.startcode = cics::startcode::kExternalCall;
@@ -626,11 +626,12 @@ ExternalCallResult Server::runExternalCall(std::string_view program, std::span<c
   cics::TaskOutcome outcome = cics::runTask(*impl_, std::move(setup));
   if (outcome.end == cics::TaskOutcome::End::Abend) {
     impl_->log("external call of " + name + ": " + outcome.abendMessage);
-    return {ExternalCallResult::Status::Abended, outcome.abendCode};
+    return {ExternalCallResult::Status::Abended, outcome.abendCode, {}};
   }
-  impl_->enqueueStarts(outcome.starts);
-  return {ExternalCallResult::Status::Normal, {}};
+  return {ExternalCallResult::Status::Normal, {}, std::move(outcome.starts)};
 }
+
+void Server::queueStarts(std::vector<cics::StartRequest> starts) { impl_->enqueueStarts(starts); }
 
 cics::TempStorage& Server::tempStorage() { return impl_->queues; }
 const ServerOptions& Server::options() const { return impl_->options; }

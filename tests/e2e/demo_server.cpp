@@ -1,5 +1,6 @@
 #include "demo_server.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,6 +35,11 @@ ServerProcess::ServerProcess(const fs::path& work, const fs::path& programs,
 
 ServerProcess::~ServerProcess() = default;
 
+void ServerProcess::kill() {
+  ::kill(process_->pid(), SIGKILL);
+  process_->stop();  // reaps it
+}
+
 long ServerProcess::threads() const {
   std::ifstream status("/proc/" + std::to_string(process_->pid()) + "/status");
   std::string key;
@@ -46,14 +52,20 @@ long ServerProcess::threads() const {
 int ServerProcess::stop(std::chrono::milliseconds wait) { return process_->stop(wait); }
 
 DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare, const fs::path& programs,
-                       const std::vector<std::string>& arguments, const std::vector<std::string>& launcher) {
+                       const std::vector<std::string>& arguments, const std::vector<std::string>& launcher)
+    : programs_(programs), arguments_(arguments), launcher_(launcher) {
   static int serial = 0;
   work_ = fs::temp_directory_path() /
           ("reclens-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
   fs::remove_all(work_);
   fs::copy(RECLENS_DEMO_TEMPLATE, work_, fs::copy_options::recursive);
   if (prepare) prepare(work_);
-  server_ = std::make_unique<ServerProcess>(work_, programs, arguments, launcher);
+  server_ = std::make_unique<ServerProcess>(work_, programs_, arguments_, launcher_);
+}
+
+void DemoServer::restart() {
+  server_.reset();
+  server_ = std::make_unique<ServerProcess>(work_, programs_, arguments_, launcher_);
 }
 
 DemoServer::~DemoServer() {
@@ -96,12 +108,15 @@ void putPart(const fs::path& dataSet, const std::string& record) {
   files::DataSet(dataSet).put(record.substr(0, 4), record);
 }
 
-std::unique_ptr<control::testing::ToolProcess> fileDriverClient(const fs::path& work) {
+std::unique_ptr<control::testing::ToolProcess> fileDriverClient(const fs::path& work,
+                                                                 const std::vector<std::string>& environment) {
   const std::string binary = RECLENS_BINARY_DIR;
+  std::vector<std::string> settings{"LIBPATH=" + binary + "/libpath",
+                                    "RECLENS_ECI_SOCKET=" + (work / "eci.sock").string(),
+                                    "RECLENS_ECI_SETTINGS=" + (work / "no-settings").string()};
+  settings.insert(settings.end(), environment.begin(), environment.end());
   return std::make_unique<control::testing::ToolProcess>(
-      binary + "/bin/rlfdrv_client", std::vector<std::string>{"RLFAADRV", "8400"},
-      std::vector<std::string>{"LIBPATH=" + binary + "/libpath", "RECLENS_ECI_SOCKET=" + (work / "eci.sock").string(),
-                               "RECLENS_ECI_SETTINGS=" + (work / "no-settings").string()});
+      binary + "/bin/rlfdrv_client", std::vector<std::string>{"RLFAADRV", "8400"}, settings);
 }
 
 Terminal::Terminal(int port, const std::string& deviceName) {

@@ -36,6 +36,8 @@ class ServerProcess {
   // SIGTERM, as a user stops it, waiting up to `wait`: its exit code (128 + the signal when
   // a signal ended it, -1 when it had to be killed).
   int stop(std::chrono::milliseconds wait = std::chrono::seconds(10));
+  // Ends the server at once, as a crash of the process would: SIGKILL.
+  void kill();
 
  private:
   std::unique_ptr<tn3270::testing::Process> process_;
@@ -57,6 +59,9 @@ class DemoServer {
 
   int port() const { return server_->port(); }
   const std::filesystem::path& work() const { return work_; }
+  // The server killed (SIGKILL), and started again on its work directory.
+  void kill() { server_->kill(); }
+  void restart();
   long threads() const { return server_->threads(); }
   int stop(std::chrono::milliseconds wait = std::chrono::seconds(10)) { return server_->stop(wait); }
   // Every record of a demo file's data set as it is on disk now, in key order.
@@ -69,6 +74,9 @@ class DemoServer {
 
  private:
   std::filesystem::path work_;
+  std::filesystem::path programs_;
+  std::vector<std::string> arguments_;
+  std::vector<std::string> launcher_;
   std::unique_ptr<ServerProcess> server_;
 };
 
@@ -80,8 +88,10 @@ std::filesystem::path partsDataSet(const std::filesystem::path& work);
 void putPart(const std::filesystem::path& dataSet, const std::string& record);
 
 // A run of a tool at the server on `work`: a client of the general file driver through
-// RLECI, its requests in one unit of work until "CLOSE" (see rlfdrv_client).
-std::unique_ptr<control::testing::ToolProcess> fileDriverClient(const std::filesystem::path& work);
+// RLECI, its requests in one unit of work until "CLOSE" (see rlfdrv_client). It calls with
+// the shipped user id and password, or with those `environment` sets.
+std::unique_ptr<control::testing::ToolProcess> fileDriverClient(const std::filesystem::path& work,
+                                                                 const std::vector<std::string>& environment = {});
 
 // A terminal at the demo server, with what a user does and sees.
 class Terminal : public tn3270::testing::S3270 {

@@ -1,5 +1,6 @@
 #include "layout/field_encoding.h"
 
+#include <algorithm>
 #include <array>
 
 #include "number_digits.h"
@@ -42,12 +43,26 @@ std::string binary(const FieldShape& field, std::uint64_t magnitude, bool negati
   return bytesOut;
 }
 
+// Whether the field's bytes hold the number whole.
+bool holds(const FieldShape& field, std::uint64_t magnitude, bool negative) {
+  if (field.type == "BI") {
+    const int bits = 8 * field.length - (field.isSigned ? 1 : 0);
+    if (bits >= 64) return true;
+    const std::uint64_t most = (std::uint64_t{1} << bits) - (negative ? 0 : 1);
+    return magnitude <= most;
+  }
+  const int digits = std::min(field.type == "PD" ? 2 * field.length - 1 : field.length, kNumberDigits);
+  std::uint64_t limit = 1;
+  for (int d = 0; d < digits; ++d) limit *= 10;
+  return magnitude < limit;
+}
+
 }  // namespace
 
 std::optional<std::string> encodeNumber(const FieldShape& field, std::uint64_t magnitude,
                                         bool negative) {
   negative = negative && field.isSigned && magnitude != 0;
-  if (field.length < 0) return std::nullopt;
+  if (field.length < 0 || !holds(field, magnitude, negative)) return std::nullopt;
   if (field.type == "ZN") return zoned(field, magnitude, negative);
   if (field.type == "PD") return packed(field, magnitude, negative);
   if (field.type == "BI" && field.length <= kBinaryWidth) return binary(field, magnitude, negative);

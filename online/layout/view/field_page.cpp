@@ -89,14 +89,15 @@ void LayoutView::buildFieldPage(online::Conversation& c) {
     }
   }
   c.commarea.setText(SessionCommarea::kRowProtected, "");
-  // The page shows the record as this task read it.
+  // The page shows the record as this task read it: its bytes, and its length, which the
+  // confirming ENTER expects to find again.
   c.commarea.setText(SessionCommarea::kShownRecordCheck, recordCheck());
+  c.commarea.setNumber(SessionCommarea::kRecordLength, readLength_);
   for (int row = 0; row < kFieldRows && fieldRecordOfThisLayout(c); ++row) buildFieldRow(c, row);
 }
 
-bool LayoutView::numberCutShort(online::Conversation& c, const layout::FieldShape& field) const {
-  return field.isNumeric() && valueForm(c) == layout::ValueForm::Character && field.start &&
-         field.end() > figure(c, SessionCommarea::kRecordLength);
+bool LayoutView::pastRecordEnd(online::Conversation& c, const layout::FieldShape& field) const {
+  return !field.start || field.end() > figure(c, SessionCommarea::kRecordLength);
 }
 
 bool LayoutView::inKey(online::Conversation& c, int firstPosition, int count) const {
@@ -115,7 +116,7 @@ void LayoutView::buildFieldRow(online::Conversation& c, int row) {
   const bytes::Area area(fieldRecord_);
   c.commarea.setText(SessionCommarea::kLastFieldNumber, area.text(Record::kSequenceNumber));
   const layout::FieldShape field = layout::fieldShape(fieldRecord_);
-  const std::span<const char> record = recordAsFarAsItsLength(c);
+  const std::span<const char> record = recordRead();
   const layout::ValueForm form = valueForm(c);
   const layout::FieldValue value = layout::fieldValue(field, record, form);
 
@@ -127,7 +128,7 @@ void LayoutView::buildFieldRow(online::Conversation& c, int row) {
     if (shownAsNumber && field.start && inKey(c, *field.start, 1)) protect = true;
     if ((!shownAsNumber || value.invalid) && inKey(c, visited.first, visited.count)) protect = true;
   }
-  if (!field.start || static_cast<int>(record.size()) < *field.start || numberCutShort(c, field)) protect = true;
+  if (pastRecordEnd(c, field)) protect = true;
 
   c.map.setText(kDescriptionNames[static_cast<std::size_t>(row)], fieldDescription(fieldRecord_));
   c.map.setText(kValueNames[static_cast<std::size_t>(row)], std::string_view(value.text).substr(0, kValueLength));

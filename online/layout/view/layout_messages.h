@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "online/record_display.h"
 #include "online/shown_image.h"
 
 namespace layoutview::messages {
@@ -30,6 +31,11 @@ inline constexpr std::string_view kFieldSpaces = " FIELD SPACES";
 inline constexpr std::string_view kInvalidFormat = "INVALID FORMAT";
 inline constexpr std::string_view kUnsignedField = "UNSIGNED FIELD. REMOVE '-'";
 inline constexpr std::string_view kInvalidHex = "INVALID HEX SYMBOL AT CURSOR POSITION";
+// A typed byte that stands for no character (FIELD MARK, DUP, ...), the cursor on it.
+inline constexpr std::string_view kInvalidCharacter = online::kInvalidCharacterText;
+// A value its field cannot hold exactly: more characters, digits or decimals than the
+// field has, or a number past what its bytes hold.
+inline constexpr std::string_view kDoesNotFit = "VALUE DOES NOT FIT THE FIELD";
 // A row's value would change the record's key, which a rewrite cannot.
 inline constexpr std::string_view kKeyChange = "KEY CHANGED. A FIELD OF THE KEY CANNOT BE UPDATED";
 // The confirming ENTER found the record changed by another task since the page was shown.

@@ -67,7 +67,7 @@ class LayoutView : public online::ScreenHandlers {
   cics::Resp rewriteListedRecord(online::Conversation&);
   // shownImageCheck of the record as read in this task.
   std::string recordCheck() const;
-  std::span<const char> recordAsFarAsItsLength(online::Conversation&) const;
+  std::span<const char> recordRead() const;
 
   // ---- the page (field_page.cpp)
   void firstFieldDisplay(online::Conversation&);
@@ -79,9 +79,9 @@ class LayoutView : public online::ScreenHandlers {
   bool fieldRecordOfThisLayout(online::Conversation&) const;
   void protectRow(online::Conversation&, int row);
   bool inKey(online::Conversation&, int firstPosition, int count) const;
-  // A number shown in character form is written whole: a field the record's end cuts short
-  // cannot take one.
-  bool numberCutShort(online::Conversation&, const layout::FieldShape& field) const;
+  // A field is written whole or not at all: one past or cut by the end of the record the
+  // page was built from (recordLength) takes no value.
+  bool pastRecordEnd(online::Conversation&, const layout::FieldShape& field) const;
   layout::ValueForm valueForm(online::Conversation&) const;
 
   // ---- paging and the value form (paging.cpp)
@@ -116,6 +116,9 @@ class LayoutView : public online::ScreenHandlers {
   void characterFieldRule(online::Conversation&, int row, const layout::FieldShape&, bool staging);
   void checkNumericValue(online::Conversation&, int row, const layout::FieldShape&, bool staging);
   void checkHexValue(online::Conversation&, int row, const layout::FieldShape&, bool staging);
+  // A typed control (FIELD MARK, DUP, ...) anywhere in the row's value, which no field
+  // takes: true, and the row reported with the cursor on it.
+  bool typedControlRefused(online::Conversation&, int row);
   // The blank test; false (and the row reported) when the value is all blank.
   bool valueTyped(online::Conversation&, int row);
   void reportRow(online::Conversation&, int row, std::string_view message, int cursor, char state);

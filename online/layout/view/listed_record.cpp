@@ -33,18 +33,18 @@ void LayoutView::fetchListedRecord(online::Conversation& c, bool forUpdate) {
   const std::string_view file = c.commarea.text(SessionCommarea::kFileName);
   std::array<char, 4> relativeKey{};
   std::span<char> ridfld;
-  int length;
+  // The whole record, whatever length the record view found: the page is built from the
+  // record as it now is.
+  int length = std::clamp(figure(c, SessionCommarea::kMaxRecordLength), 0, kRecordAreaLength);
   if (variant_.relative) {
     const auto number = bytes::Area(item).number(RecordLocatorItem::kRecordNumber).value_or(0);
     recordNumber_ = static_cast<std::uint32_t>(std::max<std::int64_t>(0, number));
     (void)bytes::Area(relativeKey).setNumber({"rrn", 0, 4, bytes::Rep::BigEndianU}, recordNumber_);
     ridfld = relativeKey;
-    length = std::clamp(figure(c, SessionCommarea::kMaxRecordLength), 0, kRecordAreaLength);
     if (!forUpdate) std::fill_n(record_.begin(), length, '\0');
   } else {
     ridfld = std::span(item).first(static_cast<std::size_t>(keyLength));
     recordKey_.assign(ridfld.begin(), ridfld.end());
-    length = std::clamp(figure(c, SessionCommarea::kRecordLength), 0, kRecordAreaLength);
   }
   c.resp = c.cics.read({.file = file, .into = std::span(record_).first(static_cast<std::size_t>(length)),
                         .length = &length, .ridfld = ridfld, .rrn = variant_.relative,
@@ -60,8 +60,8 @@ std::string LayoutView::recordCheck() const {
   return online::shownImageCheck(std::span(record_).first(static_cast<std::size_t>(readLength_)));
 }
 
-// The record goes back with the length it was read for update with, so that a record
-// longer than the length the record view first found keeps its tail.
+// The record goes back with the length it was read for update with, the length its page
+// was built from.
 cics::Resp LayoutView::rewriteListedRecord(online::Conversation& c) {
   c.resp = c.cics.rewrite({.file = c.commarea.text(SessionCommarea::kFileName),
                            .from = std::span(record_).first(static_cast<std::size_t>(readLength_)),
@@ -69,9 +69,8 @@ cics::Resp LayoutView::rewriteListedRecord(online::Conversation& c) {
   return c.resp;
 }
 
-std::span<const char> LayoutView::recordAsFarAsItsLength(online::Conversation& c) const {
-  const int length = std::clamp(figure(c, SessionCommarea::kRecordLength), 0, kRecordAreaLength);
-  return std::span(record_).first(static_cast<std::size_t>(length));
+std::span<const char> LayoutView::recordRead() const {
+  return std::span(record_).first(static_cast<std::size_t>(readLength_));
 }
 
 }  // namespace layoutview

@@ -51,7 +51,8 @@ void LayoutView::checkChangedRows(online::Conversation& c, bool staging) {
   // in the sequence numbers cannot put one row's value into another row's field.
   for (int n = first, row = 0; n <= last && row < kFieldRows && fieldRecordOfThisLayout(c); ++n, ++row) {
     const layout::FieldShape field = layout::fieldShape(fieldRecord_);
-    if (!field.isGroup() && c.commarea.flag(SessionCommarea::rowModified(row)) == 'Y') {
+    if (!field.isGroup() && c.commarea.flag(SessionCommarea::rowModified(row)) == 'Y' &&
+        !typedControlRefused(c, row)) {
       const bool stagingRow = staging && c.commarea.flag(SessionCommarea::kConfirmPending) == 'Y';
       if (valueForm(c) == layout::ValueForm::Hex) checkHexValue(c, row, field, stagingRow);
       else if (field.type == "CH") characterFieldRule(c, row, field, stagingRow);
@@ -70,8 +71,7 @@ void LayoutView::checkChangedRows(online::Conversation& c, bool staging) {
 
 void LayoutView::markProtection(online::Conversation& c, int row, const layout::FieldShape& field) {
   bool protect = field.isGroup();
-  if (!field.start || figure(c, SessionCommarea::kRecordLength) < *field.start || numberCutShort(c, field))
-    protect = true;
+  if (pastRecordEnd(c, field)) protect = true;
   // The field's last byte in the key (the key-sequenced view only).
   if (field.start && inKey(c, field.end(), 1)) protect = true;
   if (protect) protectRow(c, row);
@@ -80,7 +80,9 @@ void LayoutView::markProtection(online::Conversation& c, int row, const layout::
 void LayoutView::applyStagedChanges(online::Conversation& c) {
   c.commarea.setFlag(SessionCommarea::kConfirmPending, ' ');
   fetchListedRecord(c, true);
-  if (recordCheck() != c.commarea.text(SessionCommarea::kShownRecordCheck)) changedElsewhere(c);
+  if (readLength_ != figure(c, SessionCommarea::kRecordLength) ||
+      recordCheck() != c.commarea.text(SessionCommarea::kShownRecordCheck))
+    changedElsewhere(c);
   // From the bottom row up: where two rows cover the same bytes, the upper one stands. The
   // row that stands on each key byte is noted, to be named if the key changed.
   const int keyPosition = figure(c, SessionCommarea::kKeyPosition);

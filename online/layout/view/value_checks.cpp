@@ -2,6 +2,7 @@
 // checked, shown again in its normal form and converted; hex digits are checked and
 // paired into bytes. A check that fails marks its row bright and ends the walk.
 #include <algorithm>
+#include <optional>
 
 #include "layout/field_encoding.h"
 #include "layout_messages.h"
@@ -51,6 +52,14 @@ void LayoutView::reportRow(online::Conversation& c, int row, std::string_view me
   checkState_ = state;
 }
 
+bool LayoutView::typedControlRefused(online::Conversation& c, int row) {
+  const std::string_view typed = c.map.text(kValueNames[static_cast<std::size_t>(row)]);
+  const auto control = std::find_if(typed.begin(), typed.end(), online::isTypedControl);
+  if (control == typed.end()) return false;
+  reportRow(c, row, messages::kInvalidCharacter, valuePosition(row) + static_cast<int>(control - typed.begin()), 'Y');
+  return true;
+}
+
 bool LayoutView::valueTyped(online::Conversation& c, int row) {
   const std::string work = valueWork(c, row);
   if (std::any_of(work.begin(), work.begin() + kValueLength, aboveBlank)) return true;
@@ -63,8 +72,12 @@ void LayoutView::characterFieldRule(online::Conversation& c, int row, const layo
   int n = field.length;
   const int left = bytesLeft(c, field);
   if (left > 0 && left < n) n = left;
-  std::string work = valueWork(c, row);
-  for (int p = std::max(0, n); p < kValueLength; ++p) work[static_cast<std::size_t>(p)] = ' ';
+  const std::string work = valueWork(c, row);
+  const auto past = work.find_first_not_of(' ', static_cast<std::size_t>(std::clamp(n, 0, kValueLength)));
+  if (past < static_cast<std::size_t>(kValueLength)) {
+    reportRow(c, row, messages::kDoesNotFit, valuePosition(row) + static_cast<int>(past), 'Y');
+    return;
+  }
   showRow(c, row, work);
   if (!staging) return;
   FieldChange& change = changes_[static_cast<std::size_t>(row)];
@@ -78,16 +91,19 @@ void LayoutView::checkNumericValue(online::Conversation& c, int row, const layou
   const std::string typed = valueWork(c, row);
   const auto first = static_cast<std::size_t>(std::find_if(typed.begin(), typed.end(), aboveBlank) - typed.begin());
   // Position 1 becomes the sign position: the typed sign, or a blank in front of the digits.
+  // The sign position and 19 characters make the number's span; what was typed past it
+  // is more than a number the field can hold.
   const bool signTyped = typed[first] == '+' || typed[first] == '-';
-  const std::size_t moved = std::min<std::size_t>(kNumberSpan, kValueLength - first);
-  std::string work = (signTyped ? "" : " ") + typed.substr(first, moved);
+  std::string work = (signTyped ? "" : " ") + typed.substr(first, kValueLength - first);
   work.resize(layout::kValueWorkLength, ' ');
-  std::fill(work.begin() + kNumberSpan, work.begin() + kValueLength, ' ');
+  const bool pastSpan = work.find_first_not_of(' ', kNumberSpan) < static_cast<std::size_t>(kValueLength);
+  std::string span = work;
+  std::fill(span.begin() + kNumberSpan, span.begin() + kValueLength, ' ');
 
   bool pointSeen = false, blankSeen = false;
   std::string_view error;
   for (int p = 0; p < kNumberSpan && error.empty(); ++p) {
-    const char ch = work[static_cast<std::size_t>(p)];
+    const char ch = span[static_cast<std::size_t>(p)];
     if (ch == '.' && pointSeen) error = messages::kInvalidFormat;
     else if (p == 0) {
       if (ch == '-' && !field.isSigned) error = messages::kUnsignedField;
@@ -100,47 +116,58 @@ void LayoutView::checkNumericValue(online::Conversation& c, int row, const layou
     if (ch == '.') pointSeen = true;
     if (p > 0 && ch == ' ') blankSeen = true;
   }
-  showRow(c, row, work);
   if (!error.empty()) {
+    showRow(c, row, span);
     reportRow(c, row, error, valuePosition(row), 'Y');
     return;
   }
+  const auto doesNotFit = [&] {
+    showRow(c, row, work);
+    reportRow(c, row, messages::kDoesNotFit, valuePosition(row), 'Y');
+  };
+  if (pastSpan) return doesNotFit();
 
-  // BuildNumericValue: the digits around the point (or before the first blank) into 18
-  // digits scaled by the decimal places; digits beyond the picture are ignored.
+  // BuildNumericValue: the number runs from position 2 to the first blank; its integer
+  // digits stand before the point, its decimals after it. The picture's digits of each
+  // go into 18 digits scaled by the decimal places; a digit it has no place for, other
+  // than a zero, is a value the field cannot hold.
   const int decimals = std::clamp(field.decimalPlaces, 0, kNumberDigits);
   const int integers = std::clamp(field.integerDigits, 0, kNumberDigits - decimals);
+  std::string_view typedNumber = std::string_view(span).substr(1, kNumberSpan - 1);
+  typedNumber = typedNumber.substr(0, typedNumber.find(' '));
+  const auto point = typedNumber.find('.');
+  const std::string_view integerPart = typedNumber.substr(0, point);
+  const std::string_view decimalPart =
+      point == std::string_view::npos ? std::string_view() : typedNumber.substr(point + 1);
+  const std::size_t integersKept = std::min(integerPart.size(), static_cast<std::size_t>(integers));
+  const std::size_t decimalsKept = std::min(decimalPart.size(), static_cast<std::size_t>(decimals));
+  const auto allZeros = [](std::string_view digits) { return digits.find_first_not_of('0') == std::string_view::npos; };
+  if (!allZeros(integerPart.substr(0, integerPart.size() - integersKept)) || !allZeros(decimalPart.substr(decimalsKept)))
+    return doesNotFit();
   std::string number(kNumberDigits, '0');
-  const auto take = [&](int position, int into) {  // both from 1
-    const char ch = work[static_cast<std::size_t>(position - 1)];
-    if (isDigit(ch)) number[static_cast<std::size_t>(into - 1)] = ch;
-  };
-  const auto point = work.find('.', 1);
-  int integerEnd;  // the position after the integer part
-  if (point != std::string::npos && point < kNumberSpan) {
-    const int d = static_cast<int>(point) + 1;
-    for (int k = 0; k < decimals; ++k) take(d + decimals - k, kNumberDigits - k);
-    integerEnd = d;
-  } else {
-    integerEnd = static_cast<int>(work.find(' ', 1)) + 1;
-  }
-  for (int k = 0; k < integers && integerEnd - 1 - k >= 1; ++k)
-    take(integerEnd - 1 - k, kNumberDigits - decimals - k);
+  std::copy(integerPart.end() - static_cast<std::ptrdiff_t>(integersKept), integerPart.end(),
+            number.end() - decimals - static_cast<std::ptrdiff_t>(integersKept));
+  std::copy_n(decimalPart.begin(), decimalsKept, number.end() - decimals);
+
   std::string normal = number.substr(static_cast<std::size_t>(kNumberDigits - decimals - integers),
                                      static_cast<std::size_t>(integers));
   if (decimals > 0) normal += '.' + number.substr(static_cast<std::size_t>(kNumberDigits - decimals));
   normal.resize(std::min<std::size_t>(normal.size(), kNormalFormLength));
   const std::uint64_t magnitude = std::stoull(number);
-  char& sign = work[0];
+  char sign = span[0];
   if (field.isSigned && sign == ' ' && magnitude != 0) sign = '+';
   else if (field.isSigned && sign == '+' && magnitude == 0) sign = ' ';
-  std::fill(work.begin() + 1, work.begin() + kValueLength, ' ');
-  std::copy(normal.begin(), normal.end(), work.begin() + 1);
-  showRow(c, row, work);
+  // A field of a type with no number form (only a damaged field record has one) holds no
+  // typed number: refused like one too big, never passed over with the others written.
+  const std::optional<std::string> bytesOut =
+      field.isNumeric() ? layout::encodeNumber(field, magnitude, field.isSigned && sign == '-') : std::nullopt;
+  if (!bytesOut) return doesNotFit();
+  std::string shown(layout::kValueWorkLength, ' ');
+  shown[0] = sign;
+  std::copy(normal.begin(), normal.end(), shown.begin() + 1);
+  showRow(c, row, shown);
 
-  if (!staging || !field.isNumeric()) return;
-  const auto bytesOut = layout::encodeNumber(field, magnitude, field.isSigned && sign == '-');
-  if (!bytesOut) return;
+  if (!staging) return;
   changes_[static_cast<std::size_t>(row)] = {.changed = true, .length = field.length,
                                              .start = field.start.value_or(0), .value = *bytesOut};
 }
@@ -155,7 +182,6 @@ void LayoutView::checkHexValue(online::Conversation& c, int row, const layout::F
   const int left = bytesLeft(c, field);
   if (left > 0 && 2 * left < digits) digits = 2 * left;
   digits = std::max(0, digits);
-  for (int p = digits; p < kValueLength; ++p) work[static_cast<std::size_t>(p)] = ' ';
   showRow(c, row, work);
   const int checked = std::min(digits, kValueLength);
   for (int p = 0; p < checked; ++p) {
@@ -165,6 +191,12 @@ void LayoutView::checkHexValue(online::Conversation& c, int row, const layout::F
       reportRow(c, row, messages::kInvalidHex, valuePosition(row) + p, 'Y');
       return;
     }
+  }
+  // Digits past the field's bytes: the field cannot hold the value.
+  const auto past = work.find_first_not_of(' ', static_cast<std::size_t>(checked));
+  if (past < static_cast<std::size_t>(kValueLength)) {
+    reportRow(c, row, messages::kDoesNotFit, valuePosition(row) + static_cast<int>(past), 'Y');
+    return;
   }
   if (!staging) return;
   FieldChange change{.changed = true, .length = field.length, .start = field.start.value_or(0), .value = {}, .fromHex = true};

@@ -174,6 +174,24 @@ TEST(KeyPretest, EndsTheBrowseOnceTheKeysHavePassed) {
   }
 }
 
+// Hex digits may hold from the low half of the key's first byte, in any order of the keys:
+// the pre-test turns a record away only when neither comparison can hold, and never ends
+// the browse.
+TEST(KeyPretest, AHexKeyConditionIsTestedFromBothHalvesAndNeverEndsTheBrowse) {
+  struct Case {
+    std::string key;
+    bool met;
+  };
+  const Case cases[] = {{"K1xx", true}, {"\x04\xB3\x1F", true}, {"K2xx", false}, {"\x04\xB3\x2F", false}};
+  const Selection s = select(cond('X', "4B31", 1, "EQ"));
+  const Preparation p = prepareConditions(s, 1, 3, true);
+  for (const Case& c : cases) {
+    const KeyPretest t = keyConditionPretest(s, p.prepared, c.key.substr(0, 3));
+    EXPECT_EQ(t.met[0], c.met) << c.key;
+    EXPECT_FALSE(t.browseEnds) << c.key;
+  }
+}
+
 TEST(KeyPretest, NeverEndsTheBrowseWhenAConnectorIsOr) {
   const Selection s = select(cond('C', "K1", 1, "EQ"), cond('C', "Z", 9, "EQ"), {}, "OR ");
   const Preparation p = prepareConditions(s, 1, 4, true);

@@ -2,6 +2,7 @@
 // scripted terminal over data sets of both organisations.
 #include <filesystem>
 
+#include "conditions.h"
 #include "list_fixture.h"
 #include "locator_queue.h"
 
@@ -126,6 +127,51 @@ TEST_F(FirstPage, KeyConditionGivesTheStartKeyAndEndsTheBrowse) {
   // Read from 000200 on; the record after 000250 ended the browse.
   EXPECT_EQ(header(3, 22, 4), "   7");
   EXPECT_EQ(message(), "NO MORE RECORDS IN THE FILE TO SATISFY CONDITIONS SPECIFIED");
+}
+
+// The key pre-test turns a record away, or ends the browse, only where the record test
+// would turn the record away too: a key condition longer than the key, or one of hex digits
+// that may also hold from the low half of its first byte, is left to the record test where
+// the key's bytes cannot decide it.
+TEST_F(FirstPage, AKeyConditionListsEveryRecordTheRecordTestSelects) {
+  const std::vector<std::string> records = {"AA5 REC", "AB9 REC", "AC0 REC", "AD1 REC"};
+  world_.add("KEY2", records);
+  struct Case {
+    char type;
+    std::string value;
+    std::string op;
+    std::string value2 = {};  // a second key condition, joined by AND
+    std::string op2 = {};
+  };
+  const Case cases[] = {
+      {'C', "AB5", "GT"},  {'C', "AB5", "NE"},  {'C', "AB95", "LT"}, {'C', "AB9 ", "LE"},
+      {'C', "AB9", "EQ"},  {'C', "AB5", "GE"},  {'C', "AB", "GT"},   {'C', "AC", "LT"},
+      {'X', "1423", "EQ"},  // "AB9" holds the digits 414239: 1423 from the low half of "A"
+      {'X', "41423", "GT"},
+      {'C', "AB5", "GE", "AC05", "LE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.type) + " " + c.value + " " + c.op + " " + c.value2 + " " + c.op2);
+    online::SessionCommareaCopy area = keySequencedArea("KEY2");
+    area.setText(SessionCommarea::kKeyLength, "002");
+    area.setText(SessionCommarea::kMaxRecordLength, "00020");
+    setCondition(area, 1, c.type, c.value, 1, c.op);
+    Selection selection{{ConditionInput{c.type, static_cast<int>(c.value.size()), c.value, 1, c.op}}, {"AND", "AND"}};
+    if (!c.value2.empty()) {
+      setCondition(area, 2, 'C', c.value2, 1, c.op2);
+      selection.conditions[1] = {'C', static_cast<int>(c.value2.size()), c.value2, 1, c.op2};
+    }
+    const Preparation prepared = prepareConditions(selection, 1, 2, true);
+    std::vector<std::string> expected;
+    for (const std::string& r : records)
+      if (conditionsHold(selection, testRecordConditions(selection, prepared.prepared, r))) expected.push_back(r);
+    ASSERT_FALSE(expected.empty());
+
+    enterList(area);
+    std::vector<std::string> listed;
+    for (int k = 0; k < 16 && !trimRight(listLine(k)).empty(); ++k) listed.push_back(trimRight(listLine(k)));
+    EXPECT_EQ(listed, expected);
+  }
 }
 
 TEST_F(FirstPage, ListsThatCannotBeShownGoBackWithTheirReason) {

@@ -94,6 +94,7 @@ void ListTest::defineFiles() {
   world_.define({.name = "CUSTR", .type = files::FileType::RelativeRecord, .maxRecordLength = 40});
   world_.define({.name = "EMPTYK", .keyPosition = 1, .keyLength = 6, .maxRecordLength = 100});
   world_.define({.name = "EMPTYR", .type = files::FileType::RelativeRecord, .maxRecordLength = 40});
+  world_.define({.name = "KEY2", .keyPosition = 1, .keyLength = 2, .maxRecordLength = 20});
 }
 
 // What every selection screen sets before it enters the list.

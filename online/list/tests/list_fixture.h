@@ -44,6 +44,8 @@ class ListTest : public ::testing::Test {
 
   // CUSTK: key-sequenced, key 6 bytes at 1, records up to 100 bytes.
   // CUSTR: relative-record, records of up to 40 bytes.
+  // KEY2: key-sequenced, key 2 bytes at 1, records up to 20 bytes (keySequencedArea's key
+  // figures are CUSTK's).
   void defineFiles();
 
   // A SessionCommarea as a selection screen hands it to the list.

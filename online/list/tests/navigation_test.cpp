@@ -1,5 +1,8 @@
 // Paging, the command line, display mode, horizontal scrolling and deletion, on the
 // scripted terminal over data sets of both organisations.
+#include <functional>
+
+#include "files/data_set.h"
 #include "list_fixture.h"
 #include "locator_queue.h"
 
@@ -178,6 +181,76 @@ TEST_F(Navigation, SavedRecordThatHasGoneLeavesNoLine) {
   pressAt(aid::kPf11, kFirstListRow + 2);
   pressAt(aid::kPf11, kFirstListRow + 2);
   EXPECT_EQ(trimRight(message()), "RECORD DELETED. KEY " + key(4));
+}
+
+// Saved records deleted under a shown page, and the page built again in each way the list
+// builds one: PF1 and PF11 act on the record the line under the cursor shows, and on a
+// blank line on none.
+TEST_F(Navigation, EveryLineOfAPageRebuiltAfterSavedRecordsWentActsOnTheRecordItShows) {
+  withRecordViews();
+  const auto erase = [&](int first, int last) {
+    files::DataSet data(world_.hostPath("CUSTK"), true);
+    for (int n = first; n <= last; ++n) data.erase(key(n));
+  };
+  struct Way {
+    const char* what;
+    std::function<void()> rebuild;  // from the first page of a new list
+  };
+  const Way ways[] = {
+      {"character lines again after hex", [&] { t_.press(aid::kPf2); erase(3, 4); erase(9, 9); t_.press(aid::kPf2); }},
+      {"hex triples", [&] { erase(2, 2); t_.press(aid::kPf2); }},
+      {"back from the record view", [&] { pressAt(aid::kPf1, kFirstListRow); erase(3, 4); erase(16, 16); t_.press(aid::kEnter); }},
+      {"back from the record view, every record from the page's first gone",
+       [&] { t_.press(aid::kPf8); pressAt(aid::kPf1, kFirstListRow); erase(17, kRecords); t_.press(aid::kEnter); }},
+      {"character lines again after hex, every record gone",
+       [&] { t_.press(aid::kPf2); erase(1, kRecords); t_.press(aid::kPf2); }},
+      {"a page back over saved records gone", [&] { t_.press(aid::kPf8); erase(2, 3); erase(10, 10); t_.press(aid::kPf7); }},
+      {"a page on over saved records gone",
+       [&] { t_.press(aid::kPf8); t_.press(aid::kPf7); erase(17, 18); erase(25, 25); t_.press(aid::kPf8); }},
+  };
+  const auto stored = [&] {
+    std::vector<std::string> data;
+    for (const files::Record& r : world_.records("CUSTK")) data.push_back(r.data);
+    return data;
+  };
+  const auto show = [&](const Way& way) {
+    world_.add("CUSTK", sampleRecords(kRecords));
+    start();
+    way.rebuild();
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    for (int row = kFirstListRow; row < kFirstListRow + 16; ++row) {
+      SCOPED_TRACE(row);
+      show(way);
+      const bool hex = t_.attributeAt(kFirstListRow, 3) == '9';
+      const int recordRow = hex ? row - (row - kFirstListRow) % 3 : row;
+      const std::string shown = trimRight(t_.line(recordRow).substr(3, 6));
+      pressAt(aid::kPf1, row);
+      if (shown.empty()) {
+        EXPECT_EQ(message(), "CURSOR NOT POSITIONED AGAINST RECORD TO BE SHOWN") << t_.screenText();
+      } else {
+        EXPECT_TRUE(trimRight(t_.line(0)).starts_with("RECORD VIEW ITEM")) << t_.screenText();
+        EXPECT_EQ(lastView().item, shown);
+      }
+
+      show(way);
+      std::vector<std::string> left = stored();
+      const auto record =
+          std::find_if(left.begin(), left.end(), [&](const std::string& r) { return r.starts_with(shown); });
+      pressAt(aid::kPf11, row);
+      pressAt(aid::kPf11, row);
+      if (shown.empty()) {
+        EXPECT_EQ(message(), "CURSOR NOT POSITIONED AGAINST RECORD TO BE DELETED");
+      } else if (record == left.end()) {
+        EXPECT_EQ(status(), "NOTFND") << "a line of a record gone since the page was built";
+      } else {
+        EXPECT_EQ(message(), "RECORD DELETED. KEY " + shown);
+        left.erase(record);
+      }
+      EXPECT_EQ(stored(), left);
+    }
+  }
 }
 
 TEST_F(Navigation, CommandsRefusedWithTheLineBright) {

@@ -64,10 +64,9 @@ TEST_F(Update, OnlyThePagesBytesAreTakenFromTheScreen) {
     typeOnLine(0, 40, ".");     // a '.' keeps the byte on file
     pressEnter();
     EXPECT_EQ(line(0).substr(10, 3), "ZZZ") << "the lines as typed";
-    // Meanwhile another terminal changes a byte past the page and lengthens the record.
+    // Meanwhile another terminal changes a byte past the page.
     std::string elsewhere = record;
     elsewhere[979] = '#';
-    elsewhere += "TAIL";
     if (relative)
       world_.addAt(kRelativeFile, 4, elsewhere);
     else
@@ -260,6 +259,52 @@ TEST_F(Update, AChangeMadeElsewhereSinceThePageWasShownIsNeverWrittenOver) {
     EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
     pressEnter();
     EXPECT_EQ(stored(c.relative), second);
+  }
+}
+
+// Another task lengthens or shortens the record while a page of it is shown. A page is
+// built, checked and written from the length of the record it was built from: the
+// confirming ENTER of a page shown before the change writes nothing, and the page shown
+// again from the record as it now is takes every byte it shows, also past the old end.
+TEST_F(Update, ARecordWhoseLengthChangedSinceThePageWasShownIsNotWrittenOver) {
+  struct Case {
+    bool relative;
+    char form;
+    int length;  // the record's length after the other task's change; 100 before
+  };
+  const Case cases[] = {{false, ' ', 200}, {false, ' ', 60}, {true, ' ', 200}, {true, ' ', 60},
+                        {false, 'X', 200}, {false, 'X', 60}, {true, 'X', 200}, {true, 'X', 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.relative ? "relative" : "keyed") + (c.form == 'X' ? ", hex" : "") + ", to " +
+                 std::to_string(c.length));
+    // Byte p := 'Z' (hex form: its digits 5A).
+    const auto change = [&](int p) {
+      if (c.form == 'X')
+        typeDigits(p, '5', 'A');
+      else
+        typeOnLine((p - 1) / 64, (p - 1) % 64, "Z");
+    };
+    enterEither(c.relative, keyed(100), c.form);
+    change(10);
+    pressEnter();
+    ASSERT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+    const std::string elsewhere = keyed(c.length);
+    storeElsewhere(c.relative, elsewhere);
+    pressEnter();
+    EXPECT_EQ(message(), "RECORD CHANGED ELSEWHERE SINCE IT WAS SHOWN. NOT UPDATED");
+    EXPECT_EQ(stored(c.relative), elsewhere);
+    EXPECT_EQ(std::stoi(header(3, 24, 5)), c.length) << "the length shown is the record's";
+
+    std::string expected = elsewhere;
+    for (int p : {10, c.length - 1}) {
+      change(p);
+      expected[static_cast<std::size_t>(p - 1)] = 'Z';
+    }
+    pressEnter();
+    ASSERT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+    pressEnter();
+    EXPECT_EQ(message(), c.relative ? "CONGRATULATIONS! YOU DID IT!" : "RECORD UPDATED");
+    EXPECT_EQ(stored(c.relative), expected);
   }
 }
 

@@ -75,6 +75,7 @@ TaskOutcome Task::run() {
         throw AbendUnwind{std::string(a.code), a.detail};
       }
     }
+    committed();
     return std::move(outcome_);
   } catch (const AbendUnwind& a) {
     TaskOutcome abended;
@@ -82,6 +83,9 @@ TaskOutcome Task::run() {
     abended.abendCode = a.code;
     abended.abendMessage = abendMessage(setup_.transid, a.code, a.detail);
     if (setup_.ownsUnitOfWork) files_.backout();
+    heldOutput_.clear();
+    outcome_.starts.resize(committedStarts_);
+    abended.starts = std::move(outcome_.starts);
     if (setup_.terminal) {
       bms::Outbound write;
       write.erase = true;
@@ -137,6 +141,13 @@ void Task::runLevel(ProgramEntry entry, std::string program, Bytes commarea, int
                         std::string(abend::kProgramFailed.meaning) + " " + program};
     }
   }
+}
+
+void Task::committed() {
+  if (setup_.terminal)
+    for (const bms::Outbound& write : heldOutput_) setup_.terminal(write);
+  heldOutput_.clear();
+  committedStarts_ = outcome_.starts.size();
 }
 
 void Task::begin(std::uint16_t function) {
@@ -301,6 +312,7 @@ Resp Task::syncpoint() {
   // An external caller's unit of work is ended by its own closing call, not by the program.
   if (!setup_.ownsUnitOfWork) return done(Resp::InvReq);
   files_.commit();
+  committed();
   return done(Resp::Normal);
 }
 

@@ -90,8 +90,11 @@ class Task final : public Api {
   // The map a SEND MAP or RECEIVE MAP names; the task abends when it or its mapset is not
   // installed.
   const bms::MapDef& findMap(std::string_view mapset, std::string_view map);
-  // A SEND's rendering to the terminal, or the condition that stopped it.
-  Resp send(const bms::Rendering& rendering);
+  // A SEND's rendering, held for the terminal, or the condition that stopped it.
+  Resp send(bms::Rendering rendering);
+  // The unit of work has committed: what the task sent is released to the terminal, and
+  // the STARTs it issued are kept even if the task abends later.
+  void committed();
 
   Region& region_;
   TaskSetup setup_;
@@ -103,6 +106,9 @@ class Task final : public Api {
   std::exception_ptr ending_;
   bool retrieved_ = false;
   TaskOutcome outcome_;
+  // Output since the last commit: a terminal is told nothing that a backout could undo.
+  std::vector<bms::Outbound> heldOutput_;
+  std::size_t committedStarts_ = 0;  // outcome_.starts issued before the last commit
 };
 
 // The LENGTH of a COMMAREA or FROM area as the commands take it: 0 means the whole area;

@@ -6,9 +6,9 @@
 
 namespace cics::detail {
 
-Resp Task::send(const bms::Rendering& rendering) {
+Resp Task::send(bms::Rendering rendering) {
   if (rendering.resp != Resp::Normal) return done(rendering.resp);
-  setup_.terminal(rendering.write);
+  heldOutput_.push_back(std::move(rendering.write));
   return done(Resp::Normal);
 }
 

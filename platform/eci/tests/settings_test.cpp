@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "eci/settings.h"
 
@@ -59,6 +60,62 @@ TEST_F(CredentialsTest, FileOthersCanReadIsRefusedWithoutShowingIt) {
   EXPECT_FALSE(eci::loadCredentials(file_, error));
   EXPECT_NE(error.find(file_.string()), std::string::npos);
   EXPECT_EQ(error.find("S3CRET"), std::string::npos);
+}
+
+TEST_F(CredentialsTest, EveryLineIsTakenAsWrittenOrRefusedByItsNumber) {
+  struct Case {
+    std::string text;
+    int refusedLine;  // 0: accepted, as userId and password
+    std::string userId = {}, password = {};
+  };
+  const Case cases[] = {
+      {"userid = SECRET1\n", 1},
+      {"  userid=SECRET1\n", 1},
+      {"userid=SECRET1\nUSERID=SECRET2\n", 2},
+      {"userid=SECRET1\nlogin=SECRET2\n", 2},
+      {"userid=SECRET1\nSECRET2\n", 2},
+      {"userid= SECRET1\n", 1},
+      {"userid=SECRET1 \n", 1},
+      {"userid=SECRET1\nuserid=SECRET2\n", 2},
+      {"password=\n", 1},
+      {"userid=SECRET123\n", 1},
+      {"userid=TESTER\r\npassword=S3CRET\r\n", 0, "TESTER", "S3CRET"},
+      {"\nuserid=TESTER\n  \n\npassword=S3CRET\n\n", 0, "TESTER", "S3CRET"},
+      {"password=S3CRET", 0, "RECLENS", "S3CRET"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    writeFile(c.text, 0600);
+    std::string error;
+    const auto credentials = eci::loadCredentials(file_, error);
+    if (c.refusedLine == 0) {
+      ASSERT_TRUE(credentials) << error;
+      EXPECT_EQ(credentials->userId, c.userId);
+      EXPECT_EQ(credentials->password, c.password);
+    } else {
+      EXPECT_FALSE(credentials);
+      EXPECT_NE(error.find(file_.string() + " line " + std::to_string(c.refusedLine)), std::string::npos) << error;
+      EXPECT_EQ(error.find("SECRET"), std::string::npos) << error;
+    }
+  }
+}
+
+TEST_F(CredentialsTest, ASettingsPathThatIsNotARegularFileIsRefused) {
+  const fs::path gone = file_.string() + ".gone";
+  const std::function<void()> makes[] = {
+      [&] { fs::create_directory(file_); },                 // a directory
+      [&] { fs::create_symlink(gone, file_); },             // a link to nothing
+      [&] { std::ofstream(gone) << "userid=TESTER\n"; },   // below a file: file_ is gone/...
+  };
+  for (const auto& make : makes) {
+    make();
+    const fs::path path = fs::exists(gone) ? gone / "eci.settings" : file_;
+    std::string error;
+    EXPECT_FALSE(eci::loadCredentials(path, error));
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    fs::remove(file_);
+    fs::remove(gone);
+  }
 }
 
 TEST(Credentials, ComparedAsEightBlankPaddedCharacters) {

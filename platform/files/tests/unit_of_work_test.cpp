@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -229,32 +232,42 @@ TEST_F(UnitOfWorkTest, AnExternalUnitOfWorkMovesBetweenThreads) {
   EXPECT_EQ(contents(*world, "CUSTK")[2], "CCCC=CCCC later call");
 }
 
-TEST_F(UnitOfWorkTest, KilledServerComesBackWithWorkInFlightBackedOut) {
-  const auto before = contents(*world, "CUSTK");
-  const auto relativeBefore = contents(*world, "RELF");
+// A server that runs `work` on the test's work directory and is killed (SIGKILL) once it
+// has; false when it died before.
+bool killedAfter(const testing::FileWorld& world, const std::function<void(FileManager&)>& work) {
   int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
+  if (::pipe(ready) != 0) return false;
   const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return false;
   if (child == 0) {
-    // The server: one unit of work committed, then one in flight when it dies.
-    FileManager server(world->options());
-    auto committed = server.beginUnitOfWork();
-    if (write(*committed, "KKKK committed") != Resp::Normal) ::_exit(1);
-    committed->commit();
-    auto inFlight = server.beginUnitOfWork();
-    changeEverything(*inFlight);
+    FileManager server(world.options());
+    work(server);
     if (::testing::Test::HasFailure()) ::_exit(1);
     (void)!::write(ready[1], "x", 1);
     for (;;) ::pause();
   }
   ::close(ready[1]);
   char x = 0;
-  ASSERT_EQ(::read(ready[0], &x, 1), 1) << "the server died before its work was in flight";
+  const bool worked = ::read(ready[0], &x, 1) == 1;
+  ::close(ready[0]);
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  return worked && WIFSIGNALED(status);
+}
+
+TEST_F(UnitOfWorkTest, KilledServerComesBackWithWorkInFlightBackedOut) {
+  const auto before = contents(*world, "CUSTK");
+  const auto relativeBefore = contents(*world, "RELF");
+  // One unit of work committed, then one in flight when the server dies.
+  ASSERT_TRUE(killedAfter(*world, [&](FileManager& server) {
+    auto committed = server.beginUnitOfWork();
+    if (write(*committed, "KKKK committed") != Resp::Normal) ::_exit(1);
+    committed->commit();
+    auto inFlight = server.beginUnitOfWork();
+    changeEverything(*inFlight);
+    inFlight.release();  // still in flight when the server dies
+  })) << "the server died before its work was in flight";
   ASSERT_NE(contents(*world, "CUSTK"), before);  // the work in flight reached the data set
 
   std::vector<std::string> log;
@@ -267,6 +280,51 @@ TEST_F(UnitOfWorkTest, KilledServerComesBackWithWorkInFlightBackedOut) {
   EXPECT_EQ(contents(*world, "RELF"), relativeBefore);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("backed out unit of work"), std::string::npos);
+}
+
+// A unit of work in flight on two data sets, one of them held by another process at the
+// next start: the other is backed out and served at once; the held one waits for a later
+// start (or its next opening).
+TEST_F(UnitOfWorkTest, AStartBacksOutWhatItCanAndTheNextStartTheRest) {
+  const auto before = contents(*world, "CUSTK");
+  const auto relativeBefore = contents(*world, "RELF");
+  ASSERT_TRUE(killedAfter(*world, [&](FileManager& server) {
+    auto inFlight = server.beginUnitOfWork();
+    changeEverything(*inFlight);
+    inFlight.release();
+  }));
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(world->hostPath("RELF").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::vector<std::string> log;
+  auto o = world->options();
+  o.log = [&](std::string_view line) { log.emplace_back(line); };
+  {
+    FileManager held(o);
+    EXPECT_EQ(contents(*world, "CUSTK"), before);
+    auto task = held.beginUnitOfWork();
+    std::string into(20, ' '), key = "AAAA";
+    int length = 20;
+    EXPECT_EQ(task->read({.file = "CUSTK", .into = bytesOf(into), .length = &length, .ridfld = bytesOf(key)}),
+              Resp::Normal);
+    std::string rrn = rrnKey(3);
+    EXPECT_EQ(task->read({.file = "RELF", .into = bytesOf(into), .length = &length, .ridfld = bytesOf(rrn), .rrn = true}),
+              Resp::NotOpen)
+        << "a record still to be backed out was served";
+  }
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  ASSERT_EQ(log.size(), 2u);  // at the start, and at the read that tried again
+  EXPECT_NE(log[0].find("not backed out on data set " + world->hostPath("RELF").string()), std::string::npos)
+      << log[0];
+  EXPECT_NE(log[1].find("data set " + world->hostPath("RELF").string() + " not served"), std::string::npos) << log[1];
+  EXPECT_NE(contents(*world, "RELF"), relativeBefore);
+
+  log.clear();
+  FileManager restarted(o);
+  EXPECT_EQ(contents(*world, "RELF"), relativeBefore);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("backed out unit of work"), std::string::npos) << log[0];
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
-#include "counting_files.h"
+#include "server/testing/counting_files.h"
 #include "server/testing/scripted_terminal.h"
 
 namespace server::testing {
@@ -338,6 +339,91 @@ TEST(Dispatch, AbendsShowTheTransactionAndTheCode) {
   EXPECT_EQ(counts->commits, 2);
 }
 
+// ---- output held until the unit of work commits ----
+
+// Whether any write the terminal received holds `text`.
+bool received(const ScriptedTerminal& t, std::string_view text) {
+  const std::vector<bms::Outbound> writes = t.writes();
+  return std::any_of(writes.begin(), writes.end(),
+                     [&](const bms::Outbound& w) { return w.text && w.text->find(text) != std::string::npos; });
+}
+
+void showsDone(cics::Api& cics) { showText(cics, "DONE"); }
+
+TEST(HeldOutput, AScreenReachesTheTerminalOnlyOnceItsUnitOfWorkHasCommitted) {
+  const struct {
+    bool commitHolds;
+    const char* shown;
+  } cases[] = {
+      {true, "DONE"},
+      {false, "TRANSACTION HOLD ABENDED WITH CODE TCMT: COMMIT FAILED"},
+  };
+  for (const auto& c : cases) {
+    auto counts = std::make_shared<UnitOfWorkCounts>();
+    counts->commitsFail = !c.commitHolds;
+    TestServer ts(countingFiles(counts));
+    Server& server = ts.server();
+    server.defineProgram("HOLDER", &showsDone);
+    server.defineTransaction("HOLD", "HOLDER");
+    ScriptedTerminal t(server, "T001");
+    bool shownBeforeCommit = true;
+    counts->atCommit = [&] { shownBeforeCommit = received(t, "DONE"); };
+    t.clear();
+    t.type("HOLD");
+    t.press(cics::aid::kEnter);
+    EXPECT_FALSE(shownBeforeCommit) << c.shown;
+    EXPECT_EQ(trimRight(t.line(0)), c.shown);
+    EXPECT_EQ(received(t, "DONE"), c.commitHolds) << "a screen the commit did not hold was shown";
+  }
+}
+
+// Notes the data it was started with in queue NOTES.
+void notesItsData(cics::Api& cics) {
+  char data[16];
+  int length = sizeof data;
+  cics::raise(cics.retrieve({.into = data, .length = &length}));
+  int item = 0;
+  cics::raise(cics.writeq({.queue = "NOTES", .from = {data, static_cast<std::size_t>(length)}, .item = &item}));
+}
+// Shows a screen and starts a task, takes a syncpoint, does both again, then abends.
+void abendsAfterASyncpoint(cics::Api& cics) {
+  showText(cics, "FIRST");
+  cics::raise(cics.start({.transid = "NOTE", .from = {"BEFORE", 6}}));
+  cics::raise(cics.syncpoint());
+  showText(cics, "SECOND");
+  cics::raise(cics.start({.transid = "NOTE", .from = {"AFTER", 5}}));
+  cics.abend("LATE");
+}
+
+TEST(HeldOutput, WhatATaskDidBeforeASyncpointHoldsWhenItAbendsLater) {
+  auto counts = std::make_shared<UnitOfWorkCounts>();
+  TestServer ts(countingFiles(counts));
+  Server& server = ts.server();
+  server.defineProgram("SYNCER", &abendsAfterASyncpoint);
+  server.defineProgram("NOTER", &notesItsData);
+  server.defineTransaction("SYNC", "SYNCER");
+  server.defineTransaction("NOTE", "NOTER");
+  ScriptedTerminal t(server, "T001");
+  bool shownBeforeSyncpoint = true;
+  counts->atCommit = [&] {
+    if (counts->commits == 1) shownBeforeSyncpoint = received(t, "FIRST");
+  };
+  t.clear();
+  t.type("SYNC");
+  t.press(cics::aid::kEnter);
+  EXPECT_FALSE(shownBeforeSyncpoint);
+  EXPECT_TRUE(received(t, "FIRST")) << "released by the syncpoint";
+  EXPECT_FALSE(received(t, "SECOND")) << "backed out with the rest of the task";
+  EXPECT_EQ(trimRight(t.line(0)), "TRANSACTION SYNC ABENDED WITH CODE LATE: IN SYNCER");
+  EXPECT_EQ(counts->commits, 2);  // the syncpoint, and the started task's
+  char note[16];
+  int length = sizeof note;
+  ASSERT_EQ(server.tempStorage().readq({.queue = "NOTES", .into = note, .length = &length, .item = 1}),
+            cics::Resp::Normal);
+  EXPECT_EQ(std::string_view(note, static_cast<std::size_t>(length)), "BEFORE");
+  EXPECT_EQ(server.tempStorage().itemCount("NOTES"), 1) << "a START backed out ran";
+}
+
 // ---- printer sessions ----
 
 struct PrinterDevice final : TerminalDevice {
@@ -353,24 +439,63 @@ void printsAPage(cics::Api& cics) {
   cics::raise(cics.sendText({.from = {"PAGE", 4}, .erase = true, .print = true}));
 }
 
-TEST(Dispatch, APrinterSessionSpoolsUnderTheIdItGot) {
+// A server with the print programs and a printer session connected as PRT1.
+struct PrintingServer {
+  explicit PrintingServer(FileCommandsFactory files = {}) : ts(std::move(files)) {
+    Server& server = ts.server();
+    server.defineProgram("STARTER", &startsAPrint);
+    server.defineProgram("PRINTER", &printsAPage);
+    server.defineTransaction("STRT", "STARTER");
+    server.defineTransaction("PRTX", "PRINTER");
+    EXPECT_EQ(server.connectTerminal("PRT1", printer), "PRT1");
+  }
+  // A print started at a terminal; returns once it has ended.
+  void print() {
+    ScriptedTerminal t(ts.server(), "T001");
+    t.clear();
+    t.type("STRT");
+    t.press(cics::aid::kEnter);
+  }
+  std::vector<std::filesystem::path> spoolFiles() const {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& file : std::filesystem::directory_iterator(ts.workDirectory() / "spool", ec))
+      found.push_back(file.path());
+    return found;
+  }
+
   TestServer ts;
-  Server& server = ts.server();
-  server.defineProgram("STARTER", &startsAPrint);
-  server.defineProgram("PRINTER", &printsAPage);
-  server.defineTransaction("STRT", "STARTER");
-  server.defineTransaction("PRTX", "PRINTER");
-  auto printer = std::make_shared<PrinterDevice>();
-  ASSERT_EQ(server.connectTerminal("PRT1", printer), "PRT1");
-  ScriptedTerminal t(server, "T001");
-  t.clear();
-  t.type("STRT");
-  t.press(cics::aid::kEnter);
-  EXPECT_EQ(printer->writes, 1);
-  std::error_code ec;
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ts.workDirectory() / "spool", ec),
-                          std::filesystem::directory_iterator()),
-            1);
+  std::shared_ptr<PrinterDevice> printer = std::make_shared<PrinterDevice>();
+};
+
+TEST(Dispatch, APrinterSessionSpoolsUnderTheIdItGot) {
+  PrintingServer ps;
+  ps.print();
+  EXPECT_EQ(ps.printer->writes, 1);
+  EXPECT_EQ(ps.spoolFiles().size(), 1u);
+}
+
+TEST(HeldOutput, APrintIsPrintedAndSpooledOnlyWhenItsTaskCommits) {
+  for (const bool commitHolds : {true, false}) {
+    auto counts = std::make_shared<UnitOfWorkCounts>();
+    PrintingServer ps(countingFiles(counts));
+    int printedBeforeCommit = -1;
+    counts->atCommit = [&] {
+      if (counts->commits == 2) {  // the print task's
+        printedBeforeCommit = ps.printer->writes;
+        counts->commitsFail = !commitHolds;
+      }
+    };
+    ps.print();
+    EXPECT_EQ(printedBeforeCommit, 0);
+    EXPECT_EQ(ps.printer->writes, 1) << "the page, or the abend message in its place";
+    std::string spooled;
+    for (const std::filesystem::path& file : ps.spoolFiles()) {
+      std::ifstream in(file);
+      spooled.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(spooled.find("PAGE") != std::string::npos, commitHolds) << spooled;
+  }
 }
 
 TEST(Dispatch, APrintThatCannotBeSpooledIsLogged) {

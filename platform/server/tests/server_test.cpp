@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "counting_files.h"
+#include "server/testing/counting_files.h"
 #include "server/testing/scripted_terminal.h"
 
 namespace server::testing {

@@ -149,18 +149,20 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
       i += 2;
       continue;
     }
-    if (b == kGraphicEscape) {  // a character outside the code page: not ours to read
-      ++i;
-      continue;
+    char data = toLatin1(b);
+    if (b == kGraphicEscape) {
+      ++i;  // the escaped character is one position
+      data = toLatin1(kSubstitute);
+    } else if (b == 0x00) {
+      data = ' ';
     }
-    if (b < kBlank || b == 0xFF) continue;  // nulls and controls carry no data
     if (field == nullptr) {
       fields.push_back({0, {}});
       field = &fields.back();
     }
     // A field's data never reaches past the end of the screen, whatever a client sends.
     if (field->position + static_cast<int>(field->data.size()) < screenSize)
-      field->data.push_back(toLatin1(b));
+      field->data.push_back(data);
   }
   // A short read may still carry the cursor, but never fields.
   if (isShortRead(aid)) fields.clear();

@@ -115,9 +115,9 @@ TEST(DataStream, InboundRecords) {
     std::vector<bms::InField> fields;
   };
   const Case cases[] = {
-      {"enter with two modified fields",
+      {"enter with two modified fields, a null keeping its place as a blank",
        bytes({0x7D, 0xC1, 0x5A, 0x11, 0x40, 0xC5, 0xC1, 0xC2, 0x11, 0xC1, 0x5A, 0xF1, 0x00, 0xF2}),
-       Kind::Attention, cics::aid::kEnter, 90, {{5, "AB"}, {90, "12"}}},
+       Kind::Attention, cics::aid::kEnter, 90, {{5, "AB"}, {90, "1 2"}}},
       {"unformatted screen: the typed transaction id at position 0",
        bytes({0x7D, 0x40, 0xC4, 0xD9, 0xD3, 0xF0, 0xF1}), Kind::Attention, cics::aid::kEnter, 4,
        {{0, "RL01"}}},
@@ -128,9 +128,11 @@ TEST(DataStream, InboundRecords) {
        cics::aid::kPa2, 2, {}},
       {"14-bit addresses", bytes({0x7D, 0x00, 0x05, 0x11, 0x07, 0x7E, 0xC1, 0xC2}),
        Kind::Attention, cics::aid::kEnter, 5, {{1918, "AB"}}},
-      {"graphic escapes and controls carry no data",
-       bytes({0x7D, 0x40, 0x40, 0xC1, 0x08, 0xAD, 0x1D, 0xC2}), Kind::Attention,
-       cics::aid::kEnter, 0, {{0, "AB"}}},
+      {"a graphic escape and its character, FIELD MARK, DUP and other controls keep their places",
+       bytes({0x7D, 0x40, 0x40, 0xC1, kGraphicEscape, 0xAD, kFieldMark, kDuplicate, 0x05, 0xFF, 0xC2}),
+       Kind::Attention, cics::aid::kEnter, 0, {{0, "A\x1A\x1E\x1C\x09\x9F" "B"}}},
+      {"a graphic escape that ends the record", bytes({0x7D, 0x40, 0x40, 0x11, 0x40, 0xC5, 0xC1, kGraphicEscape}),
+       Kind::Attention, cics::aid::kEnter, 0, {{5, "A\x1A"}}},
       {"empty record", "", Kind::Malformed, 0, 0, {}},
       {"cursor missing", bytes({0x7D, 0x40}), Kind::Malformed, 0, 0, {}},
       {"cursor off the screen", bytes({0x7D, 0x07, 0x80}), Kind::Malformed, 0, 0, {}},

@@ -149,7 +149,8 @@ struct SessionCommarea {
   // Record locator queue item of the chosen record (0 = none: print the layout alone); the
   // pick lists keep the chosen entry's number here.
   static constexpr Field kRecordItem{"recordItem", 741, 3, Rep::Packed};
-  // Record view: the record's length as read, display mode, first and last byte shown.
+  // Record and layout views: the length of the record the page shown was built from (the
+  // length the confirming ENTER expects to find), display mode, first and last byte shown.
   static constexpr Field kRecordLength{"recordLength", 744, 3, Rep::Packed};
   static constexpr Field kDisplayMode{"displayMode", 747, 1, Rep::Text};
   static constexpr Field kFirstByteViewed{"firstByteViewed", 748, 3, Rep::Packed};

@@ -51,10 +51,10 @@ TEST_F(LayoutView, TheFirstPageShowsEachFieldOfTheRecordThroughTheLayout) {
       {10, ".."},
   };
   for (const auto& [row, text] : values) EXPECT_EQ(value(row), padded(text)) << "row " << row;
-  // A group, the key's bytes, a field past the record and a number starting in the key
-  // are protected; the rows past the last field are dark.
-  for (int row : {0, 2, 8, 9}) EXPECT_EQ(valueAttribute(row), '1') << "row " << row;
-  for (int row : {1, 3, 4, 5, 6, 7, 10}) EXPECT_EQ(valueAttribute(row), 'A') << "row " << row;
+  // A group, the key's bytes, a field past the record or cut by its end and a number
+  // starting in the key are protected; the rows past the last field are dark.
+  for (int row : {0, 2, 8, 9, 10}) EXPECT_EQ(valueAttribute(row), '1') << "row " << row;
+  for (int row : {1, 3, 4, 5, 6, 7}) EXPECT_EQ(valueAttribute(row), 'A') << "row " << row;
   for (int row = 11; row < 16; ++row) EXPECT_EQ(valueAttribute(row), '\'') << "row " << row;
   EXPECT_EQ(header(3, 6, 8), "CUSTK   ");
   EXPECT_EQ(header(3, 24, 5), "   40");
@@ -71,7 +71,7 @@ TEST_F(LayoutView, TheFirstPageShowsEachFieldOfTheRecordThroughTheLayout) {
   EXPECT_EQ(back.commarea.size(), 2000u);
   EXPECT_EQ(fieldOf(back.commarea, SessionCommarea::kFirstFieldNumber), "00001");
   EXPECT_EQ(fieldOf(back.commarea, SessionCommarea::kLastFieldNumber), "00011");
-  EXPECT_EQ(fieldOf(back.commarea, SessionCommarea::kRowProtected), "Y Y     YY      ");
+  EXPECT_EQ(fieldOf(back.commarea, SessionCommarea::kRowProtected), "Y Y     YYY     ");
   EXPECT_EQ(fieldOf(back.commarea, SessionCommarea::rowValue(4)), padded("-00123.45"));
   EXPECT_EQ(queueItems("RLQ1"), 1);
 }
@@ -81,7 +81,7 @@ TEST_F(LayoutView, TheRecordViewsHexFormCarriesOverAndPf2SwitchesIt) {
   EXPECT_EQ(value(3), padded("4A4F484E20534D49544820202020202"));
   EXPECT_EQ(value(4), padded("0012345D"));
   EXPECT_EQ(value(0), padded(""));
-  EXPECT_EQ(valueAttribute(10), 'A');
+  EXPECT_EQ(valueAttribute(10), '1') << "cut by the record's end";
   // In hex form every byte of a number counts for the key rule: still protected.
   EXPECT_EQ(valueAttribute(9), '1');
   t_.press(aid::kPf2);

@@ -9,7 +9,7 @@ namespace {
 // 60 bytes, the key 000001 at positions 3 to 8.
 const std::string kRecord = std::string("12") + "000001" + "JOHN SMITH          " +
                             std::string("\x00\x12\x34\x5D", 4) + std::string("\x00\x64", 2) + "042" +
-                            std::string("\x01", 1) + std::string(20, 'z');
+                            std::string("\x01", 1) + std::string(22, 'z');
 
 const std::vector<FieldSpec> kLayout = {
     {.name = "REC-TYPE", .length = 2, .start = 1},
@@ -20,6 +20,11 @@ const std::vector<FieldSpec> kLayout = {
     {.name = "NAME-ALT", .length = 10, .start = 9},
     {.name = "LONG-TAIL", .length = 40, .start = 21},
     {.name = "KEY-SPAN", .type = "ZN", .length = 4, .start = 1, .integers = 4, .sign = "N"},
+    // Laid out with more digits than a number of the view holds, or than its bytes hold.
+    {.name = "BIG", .type = "BI", .length = 8, .start = 41, .integers = 19, .sign = "N"},
+    {.name = "SMALL-BIN", .type = "BI", .length = 2, .start = 49, .integers = 5, .sign = "N"},
+    // A type the view has no way to write a typed value in (a damaged field record).
+    {.name = "ODD-TYPE", .type = "FL", .length = 2, .start = 51, .integers = 3, .sign = "N"},
 };
 
 std::string padded(std::string text) {
@@ -43,7 +48,7 @@ TEST_F(Update, TwoEntersCheckConfirmAndWriteTheChangedFields) {
   typeValue(1, "MARY JONES");
   typeValue(2, "12.5");
   typeValue(3, "  -7");
-  typeValue(4, "12345");
+  typeValue(4, "00345");
   t_.press(aid::kEnter);
   EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
   EXPECT_EQ(value(2), padded("+00012.50"));
@@ -107,9 +112,10 @@ TEST_F(Update, TypedValuesComeBackInTheFormTheyAreWrittenIn) {
       {"plus zero loses its sign", 2, "+0", " 00000.00"},
       {"minus zero keeps it", 2, "-0", "-00000.00"},
       {"a digit in the last column", 2, std::string(30, ' ') + "5", "+00005.00"},
-      {"more than 19 characters", 2, "123456789012345678901", "+56789.00"},
-      {"a point in a field without decimals", 4, "12.7", " 012"},
-      {"a character field keeps its length", 5, "ABCDEFGHIJKLMNO", "ABCDEFGHIJ"},
+      {"19 characters", 2, "0000000000000012.50", "+00012.50"},
+      {"zeros past the decimals", 2, "12.500", "+00012.50"},
+      {"a zero decimal in a field without decimals", 4, "12.0", " 012"},
+      {"a character field's whole length", 5, "ABCDEFGHIJ", "ABCDEFGHIJ"},
   };
   for (const auto& c : cases) {
     typeValue(c.row, c.typed);
@@ -119,6 +125,55 @@ TEST_F(Update, TypedValuesComeBackInTheFormTheyAreWrittenIn) {
     t_.press(aid::kPf2);
     t_.press(aid::kPf2);
   }
+}
+
+// A value the field cannot hold exactly is refused on its row, whatever the field's type:
+// nothing of it is cut away and the rest written.
+TEST_F(Update, AValueTheFieldCannotHoldExactlyIsRefusedOnItsRow) {
+  struct Case {
+    const char* what;
+    char form;
+    int row;
+    std::string typed;
+    int cursorColumn;  // from the value's start
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"characters past a character field's length", ' ', 5, "ABCDEFGHIJKLMNO", 10, "ABCDEFGHIJKLMNO"},
+      {"integer digits past the picture, zoned", ' ', 4, "12345", 0, " 12345"},
+      {"integer digits past the picture, packed", ' ', 2, "-123456", 0, "-123456"},
+      {"decimals past the picture", ' ', 2, "12.345", 0, " 12.345"},
+      {"a decimal in a field without decimals", ' ', 4, "12.7", 0, " 12.7"},
+      {"more than 19 characters after the sign", ' ', 2, "00000000000000000012", 0, " 00000000000000000012"},
+      {"19 digits, one more than a number holds", ' ', 8, "9999999999999999999", 0, " 9999999999999999999"},
+      {"a number past the bytes of a binary field", ' ', 9, "70000", 0, " 70000"},
+      {"a field of a type that takes no typed value", ' ', 10, "5", 0, " 5"},
+      {"hex digits past the field's bytes", 'X', 2, "  0000100CFF", 8, "0000100CFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.form == 'X') t_.press(aid::kPf2);
+    typeValue(c.row, c.typed);
+    for (int enter = 1; enter <= 2; ++enter) {
+      t_.press(aid::kEnter);
+      EXPECT_EQ(message(), "VALUE DOES NOT FIT THE FIELD");
+      EXPECT_EQ(t_.cursor(), (kFirstRowScreenRow + c.row) * 80 + 49 + c.cursorColumn);
+      EXPECT_EQ(value(c.row), padded(c.shown));
+      EXPECT_EQ(valueAttribute(c.row), 'I');
+    }
+    t_.press(aid::kPf2);  // drops the typed value and shows the record again
+    if (c.form != 'X') t_.press(aid::kPf2);
+  }
+  EXPECT_EQ(stored(), kRecord);
+
+  // What a field can hold is written exactly: 18 nines into the binary field of 19 digits.
+  typeValue(8, "999999999999999999");
+  t_.press(aid::kEnter);
+  t_.press(aid::kEnter);
+  EXPECT_EQ(message(), "RECORD UPDATED");
+  std::string expected = kRecord;
+  expected.replace(40, 8, std::string("\x0D\xE0\xB6\xB3\xA7\x63\xFF\xFF", 8));
+  EXPECT_EQ(stored(), expected);
 }
 
 TEST_F(Update, AChangeBetweenTheEntersAsksAgainAndOtherKeysDropTheStagedUpdate) {
@@ -160,7 +215,7 @@ TEST_F(Update, HexFormTakesEveryDigitOfTheField) {
   t_.press(aid::kEnter);
   EXPECT_EQ(message(), "INVALID HEX SYMBOL AT CURSOR POSITION");
   EXPECT_EQ(t_.cursor(), (kFirstRowScreenRow + 2) * 80 + 49 + 7);
-  typeValue(2, "  0000100CFF");
+  typeValue(2, "  0000100C");
   t_.press(aid::kEnter);
   EXPECT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
   EXPECT_EQ(value(2), padded("0000100C"));
@@ -307,6 +362,73 @@ TEST_F(UpdateElsewhere, AChangeMadeElsewhereSinceThePageWasShownIsNeverWrittenOv
     EXPECT_EQ(trimmed(value(1)), c.shownAfter) << "the record as it now is";
     t_.press(aid::kEnter);
     EXPECT_EQ(message(), "DATA HAS NOT BEEN MODIFIED");
+  }
+}
+
+// Another task lengthens or shortens the record while its page is shown. A page is built,
+// checked and written from the length of the record it was built from: the confirming ENTER
+// of a page shown before the change writes nothing, and the page shown again from the
+// record as it now is protects the fields past or cut by its end and opens the others.
+TEST_F(UpdateElsewhere, ARecordWhoseLengthChangedSinceThePageWasShownIsNotWrittenOver) {
+  storeLayout("LEN", {{.name = "LEAD", .length = 2, .start = 1},
+                      {.name = "TAIL", .length = 14, .start = 111},
+                      {.name = "COUNT", .type = "ZN", .length = 4, .start = 121, .integers = 4, .sign = "N"}});
+  // The key 000001 at positions 3 to 8; COUNT, when the record reaches it, holds 0042.
+  const auto record = [](int length) {
+    std::string r = "12000001" + std::string(112, '-') + "0042";
+    r.resize(static_cast<std::size_t>(length), '=');
+    return r;
+  };
+  struct Case {
+    bool relative;
+    char form;
+    int before, after;  // the record's length when the page was shown, and after the change
+  };
+  const Case cases[] = {{false, ' ', 120, 124}, {false, ' ', 124, 113}, {true, ' ', 120, 124}, {true, ' ', 124, 113},
+                        {false, 'X', 120, 124}, {false, 'X', 124, 113}, {true, 'X', 120, 124}, {true, 'X', 124, 113}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.relative ? "relative" : "keyed") + (c.form == 'X' ? ", hex" : "") + ", " +
+                 std::to_string(c.before) + " to " + std::to_string(c.after));
+    const bool hex = c.form == 'X';
+    auto stored = [&] { return (c.relative ? storedRelative(7) : storedKeySequenced("000001")).value_or("(gone)"); };
+    const auto storeElsewhere = [&](const std::string& r) {
+      if (c.relative)
+        world_.addAt(kRelativeFile, 7, r);
+      else
+        world_.add(kKeyFile, {r});
+    };
+    storeElsewhere(record(c.before));
+    if (c.relative)
+      enter("RLENSF", relativeArea(record(c.before), "LEN", c.form), {packedRecordNumber(7)});
+    else
+      enter("RLENS4", keySequencedArea(record(c.before), "LEN", c.form), {"000001"});
+    typeValue(0, hex ? "5859" : "XY");
+    t_.press(aid::kEnter);
+    ASSERT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+    const std::string elsewhere = record(c.after);
+    storeElsewhere(elsewhere);
+    t_.press(aid::kEnter);
+    EXPECT_EQ(message(), "RECORD CHANGED ELSEWHERE SINCE IT WAS SHOWN. NOT UPDATED");
+    EXPECT_EQ(stored(), elsewhere);
+    EXPECT_EQ(std::stoi(header(3, 24, 5)), c.after) << "the length shown is the record's";
+
+    const bool reachesCount = c.after >= 124;
+    EXPECT_EQ(valueAttribute(1), reachesCount ? 'A' : '1') << "TAIL, cut by the end unless the record reaches 124";
+    EXPECT_EQ(valueAttribute(2), reachesCount ? 'A' : '1') << "COUNT";
+    std::string expected = elsewhere;
+    typeValue(0, hex ? "5859" : "XY");
+    expected.replace(0, 2, "XY");
+    if (reachesCount) {
+      typeValue(2, hex ? "30303737" : "77");
+      expected.replace(120, 4, "0077");
+    } else {
+      EXPECT_FALSE(t_.typeAt(kFirstRowScreenRow + 2, 49, "7")) << "a protected row takes no input";
+    }
+    t_.press(aid::kEnter);
+    ASSERT_EQ(message(), "PRESS ENTER TO CONFIRM UPDATE");
+    t_.press(aid::kEnter);
+    EXPECT_EQ(message(), "RECORD UPDATED");
+    EXPECT_EQ(stored(), expected);
   }
 }
 

@@ -41,7 +41,7 @@ struct Outbound {
 
 struct InField {
   int position;          // of the first data byte (the attribute byte + 1)
-  std::string data;      // as typed, nulls removed
+  std::string data;      // as typed, one byte a position (a terminal leaves nulls out)
 };
 
 struct Inbound {

@@ -70,12 +70,15 @@ struct TaskOutcome {
   std::vector<char> nextCommarea;      // exactly the LENGTH the RETURN gave
   std::string abendCode;
   std::string abendMessage;            // the one line shown on the terminal
-  std::vector<StartRequest> starts;    // only of a task that did not abend
+  // Of a task that abended, only those issued before its last SYNCPOINT.
+  std::vector<StartRequest> starts;
 };
 
 // Runs the task to its end on the calling thread. Never throws: an abend is an outcome.
 // A normal end commits the unit of work, an abend backs it out (when the task owns it) and
-// shows the abend message on the terminal.
+// shows the abend message on the terminal. What the task sends is held until its unit of
+// work commits (at SYNCPOINT or its end): a terminal never shows what a backout undoes,
+// and a task whose commit does not hold shows the abend message in its place.
 TaskOutcome runTask(Region& region, TaskSetup setup);
 
 // The line a terminal shows when a task abends.

@@ -1,5 +1,6 @@
 // The external-call listener of a running server: its calls run as tasks of `server`, each
-// client's unit of work made by the server's file control.
+// client's unit of work made by the server's file control. The tasks a call STARTs are
+// queued when the client's unit of work commits, and dropped when it is backed out.
 #pragma once
 
 #include <filesystem>

@@ -2,11 +2,13 @@
 // password is set on its own. They are settings, never shown or logged:
 //
 //   RECLENS_ECI_USERID, RECLENS_ECI_PASSWORD   the environment, first;
-//   a settings file of lines "userid=..." and "password=...", which must belong to the
-//   user and be readable by nobody else (a file others can read is refused);
+//   a settings file of lines "userid=..." and "password=...", which must be a regular file
+//   that belongs to the user and is readable by nobody else;
 //   otherwise the value the system has always shipped with.
-// A value that cannot be used as given (longer than the block's 8 characters, or empty in
-// the settings file) is refused, not cut or taken as blanks.
+// Every line of the settings file is one of those two, each at most once, or blank (CR LF
+// endings are taken); any other line refuses the whole file, by its number. A value that
+// cannot be used as given (longer than the block's 8 characters, empty, or in the file with
+// a blank before or after it) is refused, not cut or taken as blanks.
 #pragma once
 
 #include <filesystem>
@@ -27,8 +29,9 @@ struct Credentials {
 };
 
 // The settings as described above; `file` may name no file (then it is not used). Returns
-// nullopt with `error` set (naming the file or the setting, never a value) when the file is
-// unsafe or unreadable or a value cannot be used as given.
+// nullopt with `error` set (naming the file and the line, or the setting, never a value)
+// when the file is unsafe, unreadable or not as described, or a value cannot be used as
+// given.
 std::optional<Credentials> loadCredentials(const std::filesystem::path& file, std::string& error);
 
 // The file the command-line tools read: RECLENS_ECI_SETTINGS, else ~/.reclens/eci.settings.

@@ -11,7 +11,10 @@
 //
 // Changes reach the data sets at once; the before-image of each record a unit of work
 // changes is on disk first (in <work>/undo-log.db), so that a unit of work in flight when
-// the server dies is backed out when the next FileManager opens the work directory.
+// the server dies is backed out when the next FileManager opens the work directory. A data
+// set where that cannot be done then (another process holds it, say) is not served: its
+// commands answer NOTOPEN, logged with the cause, until its backout is done at its next
+// opening or at a later start, and nothing is built on records that are still to be undone.
 //
 // Where things are in the work directory:
 //   <work>/tables/FAACTFTB.db   the file table (a data set like any other)
@@ -80,7 +83,7 @@ class FileManager {
   // Takes the work directory for itself (throws WorkDirectoryInUse, having touched nothing,
   // when another process holds it), creates what is missing in it, backs out the units of
   // work that were in flight when the server last stopped, and installs the file table's
-  // definitions.
+  // definitions (throws when the file table itself cannot be read or backed out).
   explicit FileManager(FileManagerOptions options);
   ~FileManager();
   FileManager(const FileManager&) = delete;

@@ -20,11 +20,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bms/stream.h"
 #include "cics/api.h"
 #include "cics/clock.h"
 #include "cics/file_commands.h"
+#include "cics/task.h"
 #include "cics/temp_storage.h"
 #include "server/terminal.h"
 
@@ -37,6 +39,8 @@ struct ExternalCallResult {
   enum class Status { Normal, PgmIdErr, LengErr, Abended };  // LengErr: COMMAREA over 32767
   Status status = Status::Normal;
   std::string abendCode;  // when Abended: the 4-character code
+  // The STARTs the call issued, for queueStarts() once the caller's unit of work commits.
+  std::vector<cics::StartRequest> starts;
 };
 
 struct ServerOptions {
@@ -110,9 +114,11 @@ class Server {
   // ---- external calls ----
   // Runs the program as a task without a terminal (start code "D") on the calling
   // thread, on the caller's COMMAREA and unit of work, which the caller commits or backs
-  // out.
+  // out. The tasks it STARTs are the caller's to queue once that unit of work commits.
   ExternalCallResult runExternalCall(std::string_view program, std::span<char> commarea,
                                      cics::FileCommands& unitOfWork);
+  // Queues STARTed tasks, each to run when its terminal is free.
+  void queueStarts(std::vector<cics::StartRequest> starts);
 
   cics::TempStorage& tempStorage();
   const ServerOptions& options() const;

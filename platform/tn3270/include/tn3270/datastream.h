@@ -30,6 +30,12 @@ inline constexpr std::uint8_t kStartField = 0x1D;
 inline constexpr std::uint8_t kSetBufferAddress = 0x11;
 inline constexpr std::uint8_t kInsertCursor = 0x13;
 inline constexpr std::uint8_t kGraphicEscape = 0x08;
+// Inbound data bytes a terminal sends for keys that type no character of the code page.
+inline constexpr std::uint8_t kDuplicate = 0x1C;   // DUP
+inline constexpr std::uint8_t kFieldMark = 0x1E;   // FIELD MARK
+// The code page's SUB: what a field holds where the terminal sent a graphic escape, whose
+// character (from another character set) the code page cannot carry.
+inline constexpr std::uint8_t kSubstitute = 0x3F;
 // Printer orders, honoured when the print format bits are 00.
 inline constexpr std::uint8_t kNewLine = 0x15;
 inline constexpr std::uint8_t kFormFeed = 0x0C;
@@ -77,6 +83,10 @@ struct Decoded {
   bms::Inbound inbound;
 };
 // Reads a Read Modified (or short read) record from a screen of screenSize positions.
+// Every byte of a field's data keeps its position, so that what follows it stays where the
+// user typed it: a character as itself; a null as a blank; a control (DUP, FIELD MARK and
+// the others) as the control it is, for the program to take or refuse; a graphic escape
+// and its character as one SUB.
 Decoded decodeInbound(std::string_view record, int screenSize);
 
 }  // namespace tn3270::ds

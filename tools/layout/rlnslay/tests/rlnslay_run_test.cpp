@@ -274,6 +274,27 @@ TEST_F(RlnslayRun, NoServer) {
   EXPECT_EQ(outcome.returnCode, -3);
 }
 
+// The tool's own settings file: a line it cannot take as written stops the run before any
+// call, naming the line and not its value.
+TEST_F(RlnslayRun, ASettingsLineItCannotTakeStopsTheRun) {
+  startServer();
+  const fs::path settings = work_ / "tool.settings";
+  std::ofstream(settings) << "userid=" << control::testing::kUser << "\npassword = SECRET1\n";
+  fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<std::string> environment = server_.toolEnvironment();
+  environment.push_back("RECLENS_ECI_SETTINGS=" + settings.string());
+  control::testing::ToolProcess tool(std::string(RECLENS_BINARY_DIR) + "/bin/RLNSLAY", {}, environment);
+  tool.closeInput();
+  const std::vector<std::string> output = tool.readAll();
+  EXPECT_EQ(tool.finish(), 1);
+  // The banner, then the refusal.
+  ASSERT_EQ(output.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(output.begin(), output.begin() + 4),
+            std::vector<std::string>(kOpening.begin(), kOpening.begin() + 4));
+  EXPECT_NE(output.back().find(settings.string() + " line 2"), std::string::npos) << output.back();
+  EXPECT_EQ(output.back().find("SECRET1"), std::string::npos) << output.back();
+}
+
 // A description that cannot be laid out leaves the stored layout byte for byte as it was,
 // already when the run ends.
 TEST_F(RlnslayRun, ARefusedDescriptionChangesNothing) {

@@ -12,11 +12,12 @@ namespace layout {
 
 // `magnitude` is the number without its sign, scaled by ten to the decimal places (at most
 // 18 digits); `negative` counts only for a signed field. The result has the field's length:
-//   "ZN"  the number's last digits, a negative one with X'40' added to its last digit;
-//   "PD"  the number's last half-bytes with sign C / D (signed) or F (unsigned);
+//   "ZN"  the number's digits, a negative one with X'40' added to its last digit;
+//   "PD"  the number's half-bytes with sign C / D (signed) or F (unsigned);
 //   "BI"  big-endian binary of 1 to 8 bytes, two's complement when signed.
-// Higher digits than the field holds are dropped, as a move into a shorter field drops
-// them. nullopt for another type, or a binary field longer than 8 bytes.
+// nullopt when the field's bytes cannot hold the number exactly (more digits than it has,
+// a binary number past its range: nothing is dropped), for another type, or a binary field
+// longer than 8 bytes.
 std::optional<std::string> encodeNumber(const FieldShape& field, std::uint64_t magnitude,
                                         bool negative);
 

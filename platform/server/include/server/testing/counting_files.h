@@ -1,7 +1,8 @@
-// A unit of work that remembers how it ended; every file command succeeds.
+// A unit of work for tests that remembers how it ended; every file command succeeds.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "cics/abend_codes.h"
@@ -14,6 +15,7 @@ struct UnitOfWorkCounts {
   std::atomic<int> commits{0};
   std::atomic<int> backouts{0};
   std::atomic<bool> commitsFail{false};  // commit() backs out and abends, as one that did not hold
+  std::function<void()> atCommit;         // called as a commit begins, when set
 };
 
 class CountingFiles final : public cics::FileCommands {
@@ -32,6 +34,7 @@ class CountingFiles final : public cics::FileCommands {
   cics::Resp inquireFile(std::string_view) override { return cics::Resp::Normal; }
   void commit() override {
     ++counts_->commits;
+    if (counts_->atCommit) counts_->atCommit();
     if (counts_->commitsFail) throw cics::TaskAbend{"TCMT", "COMMIT FAILED"};
   }
   void backout() override { ++counts_->backouts; }
