@@ -1,5 +1,6 @@
 #include "formats/control_file.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "bytes/key.h"
@@ -48,6 +49,23 @@ std::string clearedLayoutRecord() {
   for (const bytes::Field& f : R::kFields)
     if (f.rep == bytes::Rep::Digits) setNumberOrThrow(area, f, 0);
   return record;
+}
+
+bool isGenericName(std::string_view name) {
+  const auto last = name.find_last_not_of(' ');
+  return last != std::string_view::npos && name[last] == '*';
+}
+
+LayoutNameFault layoutNameFault(std::string_view name) {
+  // The graphic characters of Latin-1, the server's character set: the bytes a terminal's
+  // keys give.
+  const auto typable = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 0x20 && byte < 0x7F) || byte >= 0xA0;
+  };
+  if (!std::all_of(name.begin(), name.end(), typable)) return LayoutNameFault::NotTypable;
+  if (isGenericName(name)) return LayoutNameFault::Generic;
+  return LayoutNameFault::None;
 }
 
 std::optional<std::string> serviceRecordLayout(std::span<const char> record) {

@@ -52,6 +52,21 @@ TEST(ControlFileRecords, KeysAreBlankPaddedAndCut) {
   EXPECT_THROW(formats::fieldRecordKey("CUST", 100000), std::out_of_range);
 }
 
+// Names the menu can open by typing them: what a terminal sends, not ending in '*'.
+TEST(ControlFileRecords, LayoutNamesTheMenuCanOpen) {
+  using F = formats::LayoutNameFault;
+  struct Case { std::string_view name; F fault; };
+  const Case cases[] = {
+      {"CUSTREC", F::None},      {"A*B", F::None},         {"A B", F::None},
+      {"#$@-_.", F::None},       {"lower", F::None},       {"\xC4\xDF\xFF", F::None},  // Latin-1
+      {"AB*", F::Generic},       {"*", F::Generic},        {"AB *", F::Generic},
+      {"AB*   ", F::Generic},    {"A\tB", F::NotTypable},  {"A\x7F", F::NotTypable},
+      {"\xC3\x89", F::NotTypable},  // UTF-8: its second byte is a control character in Latin-1
+      {std::string_view("A\0B", 3), F::NotTypable},       {"A\x01*", F::NotTypable},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formats::layoutNameFault(c.name), c.fault) << c.name;
+}
+
 TEST(ControlFileRecords, ClearedRecordHasZeroDigits) {
   const std::string record = formats::clearedLayoutRecord();
   ASSERT_EQ(record.size(), 150u);

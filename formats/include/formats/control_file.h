@@ -108,6 +108,19 @@ std::string keyAfter(std::string_view key);
 // starts every field record and the service record from one.
 std::string clearedLayoutRecord();
 
+// A name whose last character other than a blank is '*' is generic: at the menu and in the
+// pick lists it asks for the names that begin like it.
+bool isGenericName(std::string_view name);
+
+// The menu opens a layout by its name as typed, so a layout's name must be one a user can
+// type there: a name a terminal cannot send, or a generic one, opens no layout.
+enum class LayoutNameFault {
+  None,
+  NotTypable,  // holds a character no terminal sends (a control character)
+  Generic,
+};
+LayoutNameFault layoutNameFault(std::string_view name);
+
 // The layout a service record stands for, when `record` is one (its first 15 bytes are the
 // service prefix); nullopt for any other record.
 std::optional<std::string> serviceRecordLayout(std::span<const char> record);

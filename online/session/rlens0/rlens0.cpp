@@ -110,8 +110,7 @@ class MainMenu final : public online::ScreenHandlers {
     // Untouched (X'00'), blank, or starting below the blank: the whole list.
     if (std::string_view(typed) <= std::string_view("        ")) toPickList(c, layouts);
     const std::string name = squeezed(typed);
-    const auto last = name.find_last_not_of(' ');
-    if (last != std::string::npos && name[last] == '*') {
+    if (formats::isGenericName(name)) {
       c.commarea.setText(SessionCommarea::kFileName, name);
       toPickList(c, layouts);
     }

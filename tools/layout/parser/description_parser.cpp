@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "layout/layout_builder.h"
 #include "layout/source_text.h"
@@ -20,10 +22,10 @@ std::string upper(std::string_view word) {
   return up;
 }
 
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
 bool allDigits(std::string_view word) {
-  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return std::isdigit(static_cast<unsigned char>(c));
-  });
+  return !word.empty() && std::all_of(word.begin(), word.end(), isDigit);
 }
 
 // A level number is written with one or two digits.
@@ -31,7 +33,9 @@ bool looksLikeLevel(std::string_view word) { return word.size() <= 2 && allDigit
 
 bool isDataLevel(int level) { return (level >= 1 && level <= 49) || level == 77; }
 // Renames, constants and condition names describe no storage of their own.
-bool isLevelWithoutStorage(int level) { return level == 66 || level == 78 || level == 88; }
+constexpr int kRenamesLevel = 66;
+constexpr int kConstantLevel = 78;
+constexpr int kConditionLevel = 88;
 
 struct UsageWord {
   std::string_view word;
@@ -81,7 +85,63 @@ bool isDataName(std::string_view name) {
   return letter;
 }
 
+// A value a condition name may stand for: a number, a literal in quotes (X'41' and the
+// like included), a figurative constant.
+bool isLiteral(const std::string& word) {
+  static constexpr std::string_view kFigurative[] = {
+      "ZERO",       "ZEROS",     "ZEROES",     "SPACE", "SPACES", "HIGH-VALUE", "HIGH-VALUES",
+      "LOW-VALUE",  "LOW-VALUES", "QUOTE",     "QUOTES", "NULL",  "NULLS"};
+  const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  const std::size_t quote = word.find_first_of("'\"");
+  if (quote != std::string::npos) {
+    const std::string_view prefix = std::string_view(word).substr(0, quote);  // X of X'41'
+    return prefix.size() <= 2 && std::all_of(prefix.begin(), prefix.end(), isLetter);
+  }
+  std::string_view number(word);
+  if (!number.empty() && (number.front() == '+' || number.front() == '-')) number.remove_prefix(1);
+  const std::size_t point = number.find('.');
+  const std::string_view whole = number.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+  if (whole.size() + fraction.size() > 0 && std::all_of(whole.begin(), whole.end(), isDigit) &&
+      std::all_of(fraction.begin(), fraction.end(), isDigit))
+    return true;
+  return std::ranges::find(kFigurative, upper(word)) != std::end(kFigurative);
+}
+
 std::string shown(std::string_view word) { return quoted(word.substr(0, kShownWordWidth)); }
+
+// The length of the number with a decimal point a word begins with ([+-]digits.digits), 0
+// when it begins with none.
+std::size_t decimalNumberLength(std::string_view word) {
+  std::size_t p = !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0;
+  while (p < word.size() && isDigit(word[p])) ++p;
+  if (p >= word.size() || word[p] != '.') return 0;
+  const std::size_t point = p++;
+  while (p < word.size() && isDigit(word[p])) ++p;
+  return p > point + 1 ? p : 0;
+}
+
+// The compiler ends a number with a decimal point at its last digit, whatever follows it:
+// VALUE 1.5 continued by PIC is 1.5 and PIC. A picture string (9.99CR) is read whole.
+std::vector<Token> decimalNumbersSeparated(std::vector<Token> tokens) {
+  std::vector<Token> out;
+  bool pictureNext = false;
+  for (Token& token : tokens) {
+    const std::string word = upper(token.text);
+    if (token.isPeriod() || pictureNext) {
+      pictureNext = !token.isPeriod() && word == "IS";
+      out.push_back(std::move(token));
+      continue;
+    }
+    pictureNext = word == "PIC" || word == "PICTURE";
+    std::string_view rest(token.text);
+    for (std::size_t n; (n = decimalNumberLength(rest)) != 0 && n < rest.size(); rest.remove_prefix(n))
+      out.push_back({Token::Kind::Word, std::string(rest.substr(0, n)), token.line});
+    out.push_back({Token::Kind::Word, std::string(rest), token.line});
+  }
+  return out;
+}
 
 std::int64_t countOf(const std::string& word) {
   constexpr std::int64_t kCeiling = 1'000'000'000;
@@ -92,10 +152,12 @@ std::int64_t countOf(const std::string& word) {
 
 class EntryReader {
  public:
-  explicit EntryReader(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+  explicit EntryReader(std::vector<Token> tokens)
+      : tokens_(decimalNumbersSeparated(std::move(tokens))) {}
 
   std::optional<std::string> read(std::vector<DescribedItem>& items) {
     while (next_ < tokens_.size() && !failure_) {
+      if (tokens_[next_].text == std::to_string(kConditionLevel)) splitValuesToPeriod(next_ + 1);
       const Token& first = tokens_[next_++];
       if (first.isPeriod()) continue;
       if (isListingWord(upper(first.text))) continue;
@@ -104,8 +166,16 @@ class EntryReader {
         break;
       }
       const int level = std::stoi(first.text);
-      if (isLevelWithoutStorage(level)) {
-        skipEntry();
+      if (level == kConditionLevel) {
+        readConditionEntry(first);
+        continue;
+      }
+      if (level == kRenamesLevel) {
+        readRenamesEntry(first);
+        continue;
+      }
+      if (level == kConstantLevel) {
+        readConstantEntry();
         continue;
       }
       if (!isDataLevel(level)) {
@@ -157,8 +227,141 @@ class EntryReader {
     return number;
   }
 
-  void skipEntry() {
-    while (next_ < tokens_.size() && !tokens_[next_].isPeriod()) ++next_;
+  // The period an entry ends with: what stands before it could not be read. A level and a
+  // data name there are most likely the next entry.
+  void endOfEntry() {
+    const Token* t = peekWord();
+    if (!t) {
+      if (next_ < tokens_.size()) ++next_;
+      return;
+    }
+    const Token& before = tokens_[next_ - 1];
+    if (looksLikeLevel(t->text))
+      fail(*t, "the entry before level " + t->text + " has no period");
+    else if (looksLikeLevel(before.text) && isDataName(t->text))
+      fail(before, "the entry before level " + before.text + " has no period");
+    else
+      fail(*t, "cannot read " + shown(t->text));
+  }
+
+  // Between the values of a condition name the compiler takes a comma or a semicolon for a
+  // separator also where no blank follows it (VALUE 1,5 is 1 and 5): the words from `from`
+  // to the period are split there, outside literals in quotes.
+  void splitValuesToPeriod(std::size_t from) {
+    std::vector<Token> split;
+    std::size_t end = from;
+    for (; end < tokens_.size() && !tokens_[end].isPeriod(); ++end) {
+      const Token& word = tokens_[end];
+      std::string piece;
+      const auto keep = [&] {
+        if (!piece.empty()) split.push_back({Token::Kind::Word, std::exchange(piece, {}), word.line});
+      };
+      char quote = 0;  // the quote of the literal the character is in
+      for (const char c : word.text) {
+        if (quote == 0 && (c == ',' || c == ';')) {
+          keep();
+          continue;
+        }
+        if (c == '\'' || c == '"') quote = quote == 0 ? c : quote == c ? 0 : quote;
+        piece += c;
+      }
+      keep();
+    }
+    tokens_.erase(tokens_.begin() + from, tokens_.begin() + end);
+    tokens_.insert(tokens_.begin() + from, split.begin(), split.end());
+  }
+
+  // 88 name VALUE[S] [IS | ARE] value [THRU value] ... [WHEN SET TO FALSE [IS] value]. It
+  // takes no storage, but is read to its end: a missing period must not hide the entries
+  // after it.
+  void readConditionEntry(const Token& level) {
+    const Token* name = operand(level, "a condition name");
+    if (!name) return;
+    const Token* clause = peekWord();
+    if (!takeIf("VALUE") && !takeIf("VALUES")) {
+      fail(*name, "the condition name " + shown(name->text) + " has no VALUE");
+      return;
+    }
+    if (!takeIf("IS")) takeIf("ARE");
+    do {
+      if (!conditionValue(*clause)) return;
+      if (const Token* thru = peekWord(); takeIf("THRU") || takeIf("THROUGH"))
+        if (!conditionValue(*thru)) return;
+    } while (beginsValue(peekWord()));
+    if (const Token* when = peekWord(); takeIf("WHEN")) {
+      takeIf("SET");
+      takeIf("TO");
+      if (!takeIf("FALSE")) {
+        fail(*when, "WHEN is not followed by SET TO FALSE");
+        return;
+      }
+      takeIf("IS");
+      if (!conditionValue(*when)) return;
+    }
+    endOfEntry();
+  }
+
+  static bool beginsValue(const Token* t) {
+    return t && (isLiteral(t->text) || upper(t->text) == "ALL");
+  }
+
+  // A literal, or several joined by '&'.
+  bool conditionValue(const Token& after) {
+    takeIf("ALL");
+    return joinedWords(after, isLiteral, "a literal", {"&"});
+  }
+
+  // One word or more that `accepted` takes, joined by one of `joiners` (A OF B IN C).
+  template <typename Accepted>
+  bool joinedWords(const Token& after, Accepted accepted, std::string_view what,
+                   std::initializer_list<std::string_view> joiners) {
+    for (const Token* before = &after;;) {
+      const Token* word = peekWord();
+      if (!word || !accepted(word->text)) {
+        fail(word ? *word : *before,
+             upper(before->text) + " is not followed by " + std::string(what));
+        return false;
+      }
+      ++next_;
+      before = peekWord();
+      if (!before || std::none_of(joiners.begin(), joiners.end(),
+                                  [this](std::string_view j) { return takeIf(j); }))
+        return true;
+    }
+  }
+
+  // 78 name VALUE [IS] expression: no storage of its own. Its value is not read, but a
+  // level followed by a data name in it is the next entry, after a period left out.
+  void readConstantEntry() {
+    while (const Token* t = peekWord()) {
+      ++next_;
+      const Token* after = peekWord();
+      if (after && looksLikeLevel(t->text) && isDataName(after->text)) {
+        fail(*t, "the entry before level " + t->text + " has no period");
+        return;
+      }
+    }
+    if (next_ < tokens_.size()) ++next_;
+  }
+
+  // 66 name RENAMES item [THRU item]: no storage of its own.
+  void readRenamesEntry(const Token& level) {
+    const Token* name = operand(level, "a data name");
+    if (!name) return;
+    const Token* renames = peekWord();
+    if (!takeIf("RENAMES")) {
+      fail(*name, "level 66 " + shown(name->text) + " has no RENAMES");
+      return;
+    }
+    if (!qualifiedName(*renames)) return;
+    if (const Token* thru = peekWord();
+        (takeIf("THRU") || takeIf("THROUGH")) && !qualifiedName(*thru))
+      return;
+    endOfEntry();
+  }
+
+  bool qualifiedName(const Token& after) {
+    return joinedWords(after, isDataName, "a data name", {"OF", "IN"});
   }
 
   void readEntry(DescribedItem& item) {
@@ -197,7 +400,9 @@ class EntryReader {
     } else if (word == "VALUE" || word == "VALUES") {
       if (!takeIf("IS")) takeIf("ARE");
       takeIf("ALL");
-      operand(clause, "a value");
+      // The value does not change the layout: any word is taken for it, or several joined
+      // by '&' into one literal.
+      joinedWords(clause, [](std::string_view) { return true; }, "a value", {"&"});
     } else if (word == "SIGN") {
       takeIf("IS");
       const Token* position = operand(clause, "LEADING or TRAILING");
@@ -245,6 +450,11 @@ class EntryReader {
     if (const Token* to = peekWord(); takeIf("TO")) {
       const Token* highest = numberAfter(*to);
       if (!highest) return;
+      if (countOf(highest->text) <= *item.occursCount) {
+        fail(*highest, "OCCURS " + count->text + " TO " + highest->text +
+                           ": the highest number of occurrences must be greater than the lowest");
+        return;
+      }
       item.occursCount = countOf(highest->text);
     }
     takeIf("TIMES");

@@ -33,7 +33,8 @@ struct Node {
   int level = 0;
   std::size_t parent = kNone;
   std::vector<std::size_t> children;
-  std::size_t redefined = kNone;
+  std::size_t redefined = kNone;       // the item whose bytes it shares
+  std::size_t redefinedNamed = kNone;  // the one its REDEFINES names: that or a redefinition of it
   Usage usage = Usage::Display;  // its own or its group's
   PictureAnalysis form;          // elementary items
   std::int64_t offset = 0;       // from the start of its record
@@ -113,21 +114,25 @@ class Builder {
         if (!item.usage) node.usage = parent.usage;
       }
       if (item.redefinedName) {
-        node.redefined = redefinedTarget(node, *item.redefinedName);
+        node.redefinedNamed = redefinedTarget(node, *item.redefinedName);
+        if (node.redefinedNamed != kNone) {
+          const std::size_t original = nodes_[node.redefinedNamed].redefined;
+          node.redefined = original != kNone ? original : node.redefinedNamed;
+        }
         if (node.redefined == kNone) {
           fail(item, item.dataName + " cannot redefine " + *item.redefinedName +
                          ": it is not the item before it");
           return;
         }
       }
-      if (item.occursCount) node.occurs = std::max<std::int64_t>(*item.occursCount, 1);
+      if (item.occursCount) node.occurs = *item.occursCount;
       nodes_.push_back(node);
       if (node.parent != kNone) nodes_[node.parent].children.push_back(index);
       open.push_back(index);
     }
   }
 
-  // The item before this one at its level, past the items that redefine that one too.
+  // The item before this one at its level, or one of the items that redefine it since.
   std::size_t redefinedTarget(const Node& node, const std::string& name) const {
     std::vector<std::size_t> siblings;
     if (node.parent != kNone) {
@@ -137,8 +142,8 @@ class Builder {
         if (nodes_[i].parent == kNone) siblings.push_back(i);
     }
     for (auto s = siblings.rbegin(); s != siblings.rend(); ++s) {
-      if (nodes_[*s].redefined != kNone) continue;
-      return sameName(nodes_[*s].item->dataName, name) ? *s : kNone;
+      if (sameName(nodes_[*s].item->dataName, name)) return *s;
+      if (nodes_[*s].redefined == kNone) break;
     }
     return kNone;
   }
@@ -181,11 +186,21 @@ class Builder {
                 std::to_string(LayoutBuilder::kMaxFigure) + " digits");
       return;
     }
+    if (node.form.digits + node.form.scalingPositions > LayoutBuilder::kMaxNumberPositions) {
+      fail(item, name + ": a number has at most " +
+                     std::to_string(LayoutBuilder::kMaxNumberPositions) + " digit positions");
+      return;
+    }
+    const bool binary = node.usage == Usage::Binary || node.usage == Usage::NativeBinary;
+    if (binary && node.form.digits > LayoutBuilder::kMaxBinaryDigits) {
+      fail(item, name + ": a binary item has at most " +
+                     std::to_string(LayoutBuilder::kMaxBinaryDigits) + " digits");
+      return;
+    }
     node.size = node.form.storageLength;
     if (node.form.storedAsCharacters)
-      out_.notes.push_back("line " + std::to_string(item.line) + ": " + name + " is " +
-                           *node.form.storedAsCharacters + ", stored as " +
-                           std::to_string(node.size) + " character bytes");
+      note(node, " is " + *node.form.storedAsCharacters + ", stored as " +
+                     std::to_string(node.size) + " character bytes");
   }
 
   // The boundary SYNC puts a binary or floating-point item on: its own length.
@@ -305,27 +320,47 @@ class Builder {
       for (const std::size_t c : node.children) emit(c, 0, false, 0, false);
       return;
     }
+    if (node.occurs == 0) {
+      if (!copy) {
+        noteSlack(node);
+        note(node, " occurs 0 times: it takes no bytes and is not stored");
+      }
+      return;
+    }
     LayoutEntry entry = entryOf(node);
     if (copy) {
       entry.occurrenceNumber = occurrence;
     } else {
       entry.occurrenceNumber = node.item->occursCount ? 1 : 0;
-      if (node.redefined != kNone) entry.redefinedSequence = nodes_[node.redefined].sequenceNumber;
+      if (node.redefined != kNone) {
+        // The item named, or, when that one takes no bytes and is not stored, the one it
+        // redefines; none when neither is stored.
+        const int named = nodes_[node.redefinedNamed].sequenceNumber;
+        entry.redefinedSequence = named ? named : nodes_[node.redefined].sequenceNumber;
+        entry.redefines = entry.redefinedSequence != 0;
+      }
     }
     const std::int64_t start = 1 + node.offset + shift;
     if (!store(std::move(entry), start)) return;
     if (!copy) {
       node.sequenceNumber = static_cast<int>(out_.entries.size());
-      if (node.slack > 0)
-        out_.notes.push_back("line " + std::to_string(node.item->line) + ": " +
-                             node.item->dataName + " follows " + std::to_string(node.slack) +
-                             " slack bytes of SYNC");
+      noteSlack(node);
     }
     const bool table = node.item->occursCount.has_value();
     for (const std::size_t c : node.children) emit(c, shift, copy, 0, inTable || table);
     if (copy || !table || inTable || node.parent == kNone) return;
     for (std::int64_t n = 2; n <= node.occurs && !out_.failure; ++n)
       emit(i, shift + (n - 1) * node.size, true, static_cast<int>(n), true);
+  }
+
+  void note(const Node& node, const std::string& what) {
+    out_.notes.push_back("line " + std::to_string(node.item->line) + ": " +
+                         node.item->dataName + what);
+  }
+
+  void noteSlack(const Node& node) {
+    if (node.slack > 0)
+      note(node, " follows " + std::to_string(node.slack) + " slack bytes of SYNC");
   }
 
   bool store(LayoutEntry entry, std::int64_t start) {

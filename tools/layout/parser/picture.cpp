@@ -91,22 +91,25 @@ bool analyseNumeric(const std::vector<Symbol>& symbols, Usage usage, SignPositio
     if (symbols[0].count != 1) return false;
     ++i;
   }
-  std::int64_t integer = 0, decimals = 0;
-  bool afterPoint = false, scaled = false;
+  std::int64_t integer = 0, decimals = 0, scaling = 0;
+  bool afterPoint = false;
   for (; i < symbols.size(); ++i) {
     const Symbol& s = symbols[i];
     if (s.symbol == '9') {
       (afterPoint ? decimals : integer) += s.count;
     } else if (s.symbol == 'P') {
-      scaled = true;
+      scaling += s.count;
     } else if (s.symbol == 'V' && !afterPoint && s.count == 1) {
       afterPoint = true;
     } else {
       return false;
     }
   }
+  const bool scaled = scaling > 0;
   if (integer == 0 && decimals == 0 && !afterPoint && !scaled) return false;  // a lone S
   const std::int64_t digits = integer + decimals;
+  out.digits = digits;
+  out.scalingPositions = scaling;
   out.storageLength = numericLength(digits, usage);
   if (sign != SignPosition::LastDigit && (!signedPicture || usage != Usage::Display)) {
     out.failure = "a SIGN clause needs a signed picture of usage DISPLAY";

@@ -23,6 +23,7 @@ namespace msg = messages;
 using R = formats::LayoutFieldRecord;
 
 constexpr int kFileAttempts = 3;
+constexpr int kNameAttempts = 3;
 // Far more than any record description of 800 items and its comments could hold: a larger
 // file is not one, and is refused before it is read.
 constexpr std::uintmax_t kMaxDescriptionBytes = 1u << 20;
@@ -137,18 +138,27 @@ class LayoutRun {
     return msg::kStopRunCode;
   }
 
+  // The name is asked for again while it is one the menu could not open the layout by.
   Ending askForLayoutName(const std::string& defaultName) {
-    show(msg::kPromptGap);
-    show(msg::specifyMapName(defaultName));
-    show(msg::kPromptGap);
-    const std::string typed = trimmed(accept());
-    layoutName_ = typed.empty() ? defaultName
-                                : capitalisedToFirstBlank(typed.substr(0, kLayoutNameLength));
-    if (trimmed(layoutName_).empty()) {
-      show(msg::kBlankMapName);
-      return msg::kStopRunCode;
+    for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
+      show(msg::kPromptGap);
+      show(msg::specifyMapName(defaultName));
+      show(msg::kPromptGap);
+      const std::string typed = trimmed(accept());
+      layoutName_ = typed.empty() ? defaultName
+                                  : capitalisedToFirstBlank(typed.substr(0, kLayoutNameLength));
+      if (trimmed(layoutName_).empty()) {
+        show(msg::kBlankMapName);
+        return msg::kStopRunCode;
+      }
+      switch (formats::layoutNameFault(layoutName_)) {
+        case formats::LayoutNameFault::None: return std::nullopt;
+        case formats::LayoutNameFault::Generic: show(msg::kGenericMapName); break;
+        case formats::LayoutNameFault::NotTypable: show(msg::kUntypableMapName); break;
+      }
     }
-    return std::nullopt;
+    show(msg::kStopRun);
+    return msg::kStopRunCode;
   }
 
   static std::string_view refusalText(os::LineFile::Refusal refusal) {

@@ -37,6 +37,11 @@ inline std::string specifyMapName(std::string_view defaultName) {
   return line.substr(0, kLine);
 }
 inline constexpr std::string_view kBlankMapName = "     *  A blank map name cannot be stored. Stop run.";
+// Map names the menu cannot open.
+inline constexpr std::string_view kGenericMapName =
+    "     *  A map name ending in '*' asks the menu for a list. Try again";
+inline constexpr std::string_view kUntypableMapName =
+    "     *  A map name can hold only characters a terminal can type. Try again";
 
 inline constexpr std::string_view kPleaseWait = "     *  Please wait..";
 inline constexpr std::string_view kCannotRead = "     *  Cannot read the file specified. Stop run.";
@@ -53,7 +58,7 @@ inline std::string writeRefused(std::string_view key, std::string_view code, std
 inline constexpr std::string_view kCompleted = "Job completed successully";
 
 // Endings of the run's own, never 0.
-inline constexpr int kStopRunCode = 1;     // no usable file, or no map name
+inline constexpr int kStopRunCode = 1;     // no usable file, or no usable map name
 inline constexpr int kNoNamePartCode = 5;  // the path has no part to name the layout by
 inline constexpr int kNotStoredCode = 8;   // description unreadable, too large, or refused
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::size_t kStoredNameWidth = 30;
 
 struct ProbedItem {
   int sequenceNumber;
@@ -100,16 +103,74 @@ struct Measured {
   int length;
 };
 
-// Compiles and runs the probe; the figures by sequence number.
-std::map<int, Measured> compilerFigures(const std::string& name, const std::string& copybook,
-                                       const std::string& probe) {
+struct CompilerView {
+  std::map<int, Measured> figures;  // by sequence number
+  std::vector<std::string> items;   // the description's items, see describedItems()
+};
+
+// An item as "level name", with " GROUP" for a group: the stored layout and the compiler's
+// list of symbols are compared in this form.
+std::string itemLine(const std::string& level, const std::string& name, bool group) {
+  return level + " " + name.substr(0, kStoredNameWidth) + (group ? " GROUP" : "");
+}
+
+// The items of the description in the compiler's list of symbols, up to the probe's own.
+// Condition names and renames take no storage of their own, and a table without
+// occurrences takes no bytes: none of them is a stored item.
+std::vector<std::string> describedItems(const std::string& listing) {
+  // SIZE(5) TYPE(15) LVL(2), then the name and the picture with its clauses.
+  static const std::regex kSymbol(R"(^[0-9 ]{5} (.{15})([0-9]{2}) +([^ ,]+)[ ,]*(.*)$)");
+  static const std::regex kNoOccurrences(R"((^|, )OCCURS 0(,|$))");
+  std::vector<std::string> items;
+  int skippedBelow = 0;  // level of a table without occurrences whose items are skipped
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, kSymbol)) continue;
+    const std::string type = m[1], level = m[2], name = m[3], clauses = m[4];
+    if (name == "PROBE-BASE") break;
+    const int rank = levelOf(level);
+    if (skippedBelow && rank > skippedBelow) continue;
+    skippedBelow = 0;
+    if (level == "66" || level == "88") continue;
+    if (std::regex_search(clauses, kNoOccurrences)) {
+      skippedBelow = rank;
+      continue;
+    }
+    items.push_back(itemLine(level, name, type.starts_with("GROUP")));
+  }
+  return items;
+}
+
+// The stored items, each once: the copies of a table's further occurrences left out.
+std::vector<std::string> storedOnce(const std::vector<layout::test::StoredItem>& stored) {
+  std::vector<std::string> items;
+  int copyBelow = 0;  // level of the copy whose items are skipped
+  for (const auto& item : stored) {
+    const int rank = levelOf(item.levelNumber);
+    if (copyBelow && rank > copyBelow) continue;
+    copyBelow = 0;
+    if (item.occurrenceNumber > 1) {
+      copyBelow = rank;
+      continue;
+    }
+    items.push_back(itemLine(item.levelNumber, item.dataName, item.fieldType == "GP"));
+  }
+  return items;
+}
+
+// Compiles the probe with its list of symbols and runs it.
+CompilerView compilerView(const std::string& name, const std::string& copybook,
+                          const std::string& probe) {
   const fs::path dir = fs::path(RECLENS_BINARY_DIR) / "layout-probes" / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / name, std::ios::binary) << copybook;
   std::ofstream(dir / "probe.cbl") << probe;
   const std::string d = dir.string();
-  const std::string compile = "cd '" + d + "' && cobc -std=ibm -x probe.cbl -o probe > cobc.log 2>&1";
+  const std::string compile = "cd '" + d +
+                              "' && cobc -std=ibm -x probe.cbl -o probe -t probe.lst -ftsymbols "
+                              "-fno-tsource > cobc.log 2>&1";
   if (std::system(compile.c_str()) != 0) {
     ADD_FAILURE() << "cobc failed:\n" << readAll(dir / "cobc.log");
     return {};
@@ -118,15 +179,17 @@ std::map<int, Measured> compilerFigures(const std::string& name, const std::stri
     ADD_FAILURE() << "probe failed";
     return {};
   }
-  std::map<int, Measured> figures;
+  CompilerView view;
   std::istringstream out(readAll(dir / "probe.out"));
   int sequence = 0;
   Measured m{};
-  while (out >> sequence >> m.offset >> m.length) figures[sequence] = m;
-  return figures;
+  while (out >> sequence >> m.offset >> m.length) view.figures[sequence] = m;
+  view.items = describedItems(readAll(dir / "probe.lst"));
+  return view;
 }
 
-// Every stored item where the compiler puts it, as long as the compiler makes it.
+// Every item of the description stored once, and where the compiler puts it, as long as
+// the compiler makes it.
 void checkAgainstTheCompiler(const std::string& name, const std::string& copybook) {
   SCOPED_TRACE(name);
   std::vector<std::string> lines;
@@ -135,7 +198,11 @@ void checkAgainstTheCompiler(const std::string& name, const std::string& copyboo
   const auto parsed = layout::parseDescription(lines);
   ASSERT_FALSE(parsed.failure) << *parsed.failure;
   const auto items = layout::test::storedItems(parsed.entries);
-  const auto figures = compilerFigures(name, copybook, probeProgram(name, items));
+  const CompilerView view = compilerView(name, copybook, probeProgram(name, items));
+  // Every item of the description is stored, as a group or not as the compiler sees it,
+  // and nothing else.
+  EXPECT_EQ(storedOnce(items), view.items);
+  const auto& figures = view.figures;
   std::size_t probed = 0;
   for (const auto& item : items) {
     if (item.dataName == "FILLER") continue;
@@ -260,8 +327,102 @@ TEST_F(CompilerCheck, EachRuleOfReadingIsTheCompilers) {
               "      -    ' THE LINE. 05 NOT-AN-ENTRY PIC X.'.", "           05  K-B  PIC XX",
               "      -    X.", "           05  K-C  PIC X. 05 K-D PIC 9(2). *> 05 K-NOT PIC X.",
               "           05  K-E  PIC X."})},
+      // A separator at the end of a line belongs to the word a continuation line goes on
+      // with: a value 1.5 continued after its point, in each way of ending the entry. A
+      // continuation line without text hands the word on to the next line with text.
+      {"continued-words.cpy",
+       lines({"       01  NREC.", "           05  N-A  VALUE 1.", "      -        5 PIC 9V9.",
+              "           05  N-B  PIC 9V9 VALUE 1.", "      -        5.",
+              "           05  N-C  PIC 9V9 VALUE 1.", "      -        5 .",
+              "           05  N-D  PIC 9V99 VALUE 1.", "      -        55.",
+              "           05  N-E  PIC ZZ,", "      *        A COMMENT LINE BETWEEN", "",
+              "      -        ZZ9.", "           05  N-F  PIC 9.", "      -        99.",
+              "           05  N-G  PIC X", "      -", "      *        A COMMENT LINE BETWEEN",
+              "                    (3).", "           05  N-H  VALUE 1.5 ", "",
+              "      -        PIC 9V9.", "           05  N-I  VALUE 1.5PIC 9V9.",
+              "               88  N-I1 VALUE 0.5", "      -        1.5 1.5THRU 2.",
+              "           05  N-J  PIC 9.99CR.", "           05  N-Z  PIC X."})},
+      // A table without occurrences takes no bytes, and is not stored.
+      {"occurs-zero.cpy",
+       lines({"       01  ZREC.", "           05  Z-A  PIC X(3) OCCURS 0.",
+              "           05  Z-R  REDEFINES Z-A PIC X(2).", "           05  Z-B  PIC X.",
+              "           05  Z-H  REDEFINES Z-B PIC X(5) OCCURS 0.",
+              "           05  Z-S  REDEFINES Z-H PIC X(2).",
+              "           05  Z-G  OCCURS 0 TIMES.", "               10  Z-G1  PIC X(2).",
+              "           05  Z-T  OCCURS 2.", "               10  Z-T1  PIC X(4) OCCURS 0.",
+              "               10  Z-T2  PIC X.", "           05  Z-C  PIC X."})},
+      {"redefined-again.cpy",
+       lines({"       01  RREC.", "           05  R-A  PIC X(4).",
+              "           05  R-B  REDEFINES R-A PIC X(2).",
+              "           05  R-C  REDEFINES R-B PIC X(6).", "           05  R-D  PIC X."})},
+      {"condition-names.cpy",
+       lines({"       01  CNREC.", "           05  CN-N  PIC S9(3).",
+              "               88  CN-1  VALUES ARE 1 THRU 5, 7 THROUGH 9 -3 +4 .5 ZERO",
+              "                   WHEN SET TO FALSE IS 100.", "           05  CN-A  PIC X(3).",
+              "               88  CN-2  VALUE 'A' & 'B' X'41' SPACES HIGH-VALUE",
+              "                   ALL 'Z' \"Q\" NULL.",
+              "               88  CN-3  VALUE 'A,B','C';'D' ,'E'.",
+              "           05  CN-M  PIC S9V9.",
+              "               88  CN-4  VALUE 1,5;7 ,9 1.5,2 +1,-2 ZERO,1 1,",
+              "      -            5.",
+              "       66  CN-R  RENAMES CN-N OF CNREC THRU CN-A.", "       77  CN-Z  PIC X."})},
+      {"joined-literal.cpy",
+       lines({"       01  JREC.", "           05  J-A  PIC X(5) VALUE 'AB' & 'C.D'.",
+              "           05  J-B  PIC X(4) VALUE 'AB' &", "                    'CD'.",
+              "           05  J-C  PIC X(4) VALUE IS 'A'&'BC'.",
+              "           05  J-D  VALUE 'AB' &", "      *        A COMMENT LINE BETWEEN",
+              "      -        'C.D' PIC X(6).", "           05  J-E  PIC X(2) VALUE'AB'.",
+              "           05  J-F  VALUE 'AB'PIC X(2).", "           05  J-G  PIC X(2) VALUE 'A'& 'B'.",
+              "               88  J-G1 VALUE", "      -        'A','B'.", "           05  J-Z  PIC X."})},
   };
   for (const Copybook& c : copybooks) checkAgainstTheCompiler(c.name, c.text);
+}
+
+// A description the compiler refuses is refused, at the line the compiler names.
+TEST_F(CompilerCheck, WhatTheCompilerRefusesIsRefusedAtItsLine) {
+  struct Case {
+    std::vector<std::string> entries;  // after the record's first item, from line 3 on
+    int line;
+  };
+  const Case cases[] = {
+      {{"05  B-1  PIC S9(19) COMP."}, 3},
+      {{"05  B-2  PIC 9(19) BINARY."}, 3},
+      {{"05  B-3  PIC S9(19) COMP-4."}, 3},
+      {{"05  B-4  PIC S9(19) COMP-5."}, 3},
+      {{"05  B-5  PIC 9(10)V9(9) COMPUTATIONAL."}, 3},
+      {{"05  B-6  PIC V9(19) COMP."}, 3},
+      {{"05  N-1  PIC 9(39)."}, 3},
+      {{"05  N-2  PIC S9(20)V9(19) COMP-3."}, 3},
+      {{"05  N-3  PIC 9(36)PPP."}, 3},
+      {{"    88  B-ON  VALUE 'Y'", "05  B-7  PIC X."}, 4},
+      {{"66  B-R  RENAMES B-0", "01  B-REC2.", "    05  B-8  PIC X."}, 4},
+      {{"78  B-K  VALUE 3 + 4", "01  B-REC3.", "    05  B-9  PIC X."}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries.front());
+    std::vector<std::string> text = {"       01  BREC.", "           05  B-0  PIC X."};
+    for (const std::string& entry : c.entries)
+      text.push_back(std::string(entry.starts_with("05") || entry.starts_with(" ") ? 11 : 7, ' ') +
+                     entry);
+    const fs::path dir = fs::path(RECLENS_BINARY_DIR) / "layout-probes" / "refused";
+    fs::create_directories(dir);
+    std::ofstream(dir / "refused.cpy") << lines(text);
+    std::ofstream(dir / "probe.cbl") << "       IDENTIFICATION DIVISION.\n"
+                                        "       PROGRAM-ID. PROBE.\n"
+                                        "       DATA DIVISION.\n"
+                                        "       WORKING-STORAGE SECTION.\n"
+                                        "       COPY \"refused.cpy\".\n";
+    const std::string compile = "cd '" + dir.string() +
+                                "' && cobc -std=ibm -fsyntax-only probe.cbl > cobc.log 2>&1";
+    const std::string at = "line " + std::to_string(c.line) + ": ";
+    EXPECT_NE(std::system(compile.c_str()), 0);
+    EXPECT_NE(readAll(dir / "cobc.log").find("refused.cpy:" + std::to_string(c.line) + ": error:"),
+              std::string::npos)
+        << readAll(dir / "cobc.log");
+    const auto parsed = layout::parseDescription(text);
+    EXPECT_TRUE(parsed.failure && parsed.failure->starts_with(at))
+        << parsed.failure.value_or("stored");
+  }
 }
 
 }  // namespace

@@ -128,6 +128,14 @@ TEST(DescriptionParser, LinesThatStartNoEntry) {
        {"01 REC GP 0@1", "05 CODE ZN 2@1", "05 B CH 1@3"}},
       {"renames", {"01 REC.", "   05 A PIC X(2).", "66 ALIAS RENAMES A.", "   05 B PIC X."},
        {"01 REC GP 0@1", "05 A CH 2@1", "05 B CH 1@3"}},
+      {"condition values of every form",
+       {"01 REC.", "   05 N PIC S9(3).",
+        "      88 N-1 VALUES ARE 1 THRU 5, 7 THROUGH 9 -3 +4 .5 ZERO",
+        "         WHEN SET TO FALSE IS 100.", "   05 A PIC X(3).",
+        "      88 A-1 VALUE 'A' & 'B' X'41' SPACES", "         HIGH-VALUE ALL 'Z' \"Q\" NULL.",
+        "      88 A-2 VALUE 'A,B','C';'D' ,'E'.", "66 ALIAS RENAMES N OF REC THRU A.",
+        "   05 M PIC S9V9.", "      88 M-1 VALUE 1,5;7 ,9 1.5,2 +1,-2 ZERO,1.", "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 N ZN 3@1", "05 A CH 3@4", "05 M ZN 2@7", "05 B CH 1@9"}},
       {"constants and listing directives",
        {"78 LIMIT VALUE 10.", "01 REC.", "   EJECT", "   05 A PIC X.", "   SKIP2.",
         "   05 B PIC X."},
@@ -177,6 +185,23 @@ TEST(DescriptionParser, PeriodsAndLiterals) {
       {"commas and semicolons between clauses",
        {"01 REC.", "   05 E PIC ZZ,ZZ9, VALUE ZERO; BLANK WHEN ZERO.", "   05 B PIC X."},
        {"01 REC GP 0@1", "05 E CH 6@1", "05 B CH 1@7"}},
+      // A separator at the end of a line separates only when no continuation follows.
+      {"period ending a line before a continuation",
+       {"01 REC.", "   05 A VALUE 1.", "-      5 PIC 9V9.", "   05 B PIC 9.", "*  NOTE",
+        "-      99.", "   05 C PIC X."},
+       {"01 REC GP 0@1", "05 A ZN 2@1", "05 B CH 4@3", "05 C CH 1@7"}},
+      {"literal joined with &", {"01 REC.", "   05 A PIC X(5) VALUE 'AB' & 'C.D' & X'41'.",
+                                 "   05 B PIC X."},
+       {"01 REC GP 0@1", "05 A CH 5@1", "05 B CH 1@6"}},
+      // As the compiler reads them: a literal in quotes and an '&' are words of their own,
+      // and a number with a decimal point ends at its last digit, outside a picture string.
+      {"literals and numbers written against the words around them",
+       {"01 REC.", "   05 A PIC X(2) VALUE'AB'.", "   05 B VALUE 'AB'PIC X(2).",
+        "   05 C PIC X(2) VALUE 'A'& 'B'.", "   05 D PIC X(3) VALUE 'A' &", "-    'BC'.",
+        "   05 E VALUE 1.5PIC 9V9.", "      88 E-1 VALUE 0.5", "-    1.5 1.5THRU 2.",
+        "   05 F PIC 9.99CR.", "   05 G PIC X."},
+       {"01 REC GP 0@1", "05 A CH 2@1", "05 B CH 2@3", "05 C CH 2@5", "05 D CH 3@7",
+        "05 E ZN 2@10", "05 F CH 6@12", "05 G CH 1@18"}},
   });
 }
 
@@ -253,6 +278,17 @@ TEST(DescriptionParser, Redefinitions) {
        {"01 REC.", "   05 A PIC X(10).", "   05 B REDEFINES A PIC X(4).",
         "   05 C REDEFINES A PIC X(2).", "   05 D PIC X."},
        {"01 REC GP 0@1", "05 A CH 10@1", "05 B CH 4@1 R>2", "05 C CH 2@1 R>2", "05 D CH 1@11"}},
+      {"redefinition of a redefinition shares the first item's bytes",
+       {"01 REC.", "   05 A PIC X(4).", "   05 B REDEFINES A PIC X(2).",
+        "   05 C REDEFINES B PIC X(6).", "   05 D PIC X."},
+       {"01 REC GP 0@1", "05 A CH 4@1", "05 B CH 2@1 R>2", "05 C CH 6@1 R>3", "05 D CH 1@7"}},
+      // A table without occurrences is not stored: a redefinition names the item whose
+      // bytes it shares, or none.
+      {"redefinition of a table without occurrences",
+       {"01 REC.", "   05 A PIC X(4).", "   05 B REDEFINES A PIC X(2) OCCURS 0.",
+        "   05 C REDEFINES B PIC X(3).", "   05 Z PIC X(2) OCCURS 0.", "   05 Y REDEFINES Z PIC X.",
+        "   05 D PIC X."},
+       {"01 REC GP 0@1", "05 A CH 4@1", "05 C CH 3@1 R>2", "05 Y CH 1@5", "05 D CH 1@6"}},
       {"longer redefiner keeps its bytes",
        {"01 REC.", "   05 A PIC X(4).", "   05 B REDEFINES A PIC X(10).", "   05 D PIC X."},
        {"01 REC GP 0@1", "05 A CH 4@1", "05 B CH 10@1 R>2", "05 D CH 1@11"}},
@@ -360,6 +396,23 @@ TEST(DescriptionParser, SlackBytesAndItemsStoredAsCharacters) {
             }));
 }
 
+// What a table without occurrences would hold is no part of the record: it is named, not
+// stored; slack bytes of SYNC before it stay in the record.
+TEST(DescriptionParser, ATableWithoutOccurrencesIsNamedNotStored) {
+  const auto parsed = layout::parseDescription(described(
+      {"01 R.", "   05 A PIC X.", "   05 T OCCURS 0.", "      10 T1 PIC X(3).",
+       "   05 S PIC S9(9) COMP SYNC OCCURS 0.", "   05 B PIC X."}));
+  ASSERT_FALSE(parsed.failure) << *parsed.failure;
+  EXPECT_EQ(renderAll(parsed),
+            (std::vector<std::string>{"01 R GP 0@1", "05 A CH 1@1", "05 B CH 1@5"}));
+  EXPECT_EQ(parsed.notes,
+            (std::vector<std::string>{
+                "line 3: T occurs 0 times: it takes no bytes and is not stored",
+                "line 5: S follows 3 slack bytes of SYNC",
+                "line 5: S occurs 0 times: it takes no bytes and is not stored",
+            }));
+}
+
 TEST(DescriptionParser, DescriptionsThatCannotBeLaidOutAreRefused) {
   expectRefused({
       {"empty", {}, "no record description found"},
@@ -403,6 +456,39 @@ TEST(DescriptionParser, DescriptionsThatCannotBeLaidOutAreRefused) {
       {"OCCURS TO without its highest number",
        {"       01 R.", "          05 T PIC X OCCURS 1", "              TO."},
        "line 3: TO is not followed by a number"},
+      {"OCCURS TO no more than the lowest",
+       {"       01 R.", "          05 N PIC 9.", "          05 T PIC X OCCURS 2",
+        "              TO 2 DEPENDING ON N."},
+       "line 4: OCCURS 2 TO 2: the highest number of occurrences must be greater than the lowest"},
+      // Condition names and renames take no storage, but a period missing after them must
+      // not hide the entries that follow.
+      {"condition name without its period",
+       {"       01 R.", "          05 A PIC X.", "             88 A-ON VALUE 'Y'",
+        "          05 B PIC X."},
+       "line 4: the entry before level 05 has no period"},
+      {"renames without its period",
+       {"       01 R.", "          05 A PIC X.", "       66 ALIAS RENAMES A", "       01 S PIC X."},
+       "line 4: the entry before level 01 has no period"},
+      {"constant without its period",
+       {"       78 K-LIMIT VALUE 10", "       01 R.", "          05 A PIC X."},
+       "line 2: the entry before level 01 has no period"},
+      {"condition value that is no literal",
+       {"       01 R.", "          05 A PIC X.", "             88 A-ON VALUE A-FLAG."},
+       "line 3: VALUE is not followed by a literal"},
+      {"condition name without a value",
+       {"       01 R.", "          05 A PIC X.", "             88 A-ON."},
+       "line 3: the condition name 'A-ON' has no VALUE"},
+      {"binary of more than 18 digits",
+       {"       01 R.", "          05 A PIC X.", "          05 B PIC S9(10)V9(9) COMP-5."},
+       "line 3: B: a binary item has at most 18 digits"},
+      {"binary of 18 digits and scaling positions",
+       {"       01 R.", "          05 B PIC 9(18)PP COMP."}, nullptr},
+      {"number of more than 38 digit positions",
+       {"       01 R.", "          05 A PIC X.", "          05 D PIC 9(36)PPP COMP-3."},
+       "line 3: D: a number has at most 38 digit positions"},
+      {"the joining '&' without the literal after it",
+       {"       01 R.", "          05 A PIC X(4) VALUE 'AB' &."},
+       "line 2: & is not followed by a value"},
   });
 }
 

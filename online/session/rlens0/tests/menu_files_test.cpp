@@ -48,7 +48,8 @@ class MenuWithFiles : public ::testing::Test {
                  .status = files::FileStatus::NotInstalled})
         .define({.name = "RLFILE", .keyLength = formats::kControlKeyLength,
                  .maxRecordLength = formats::kControlRecordLength})
-        .add("RLFILE", {padded(formats::serviceRecordKey("CUSTLAY"), formats::kControlRecordLength)});
+        .add("RLFILE", {padded(formats::serviceRecordKey("CUSTLAY"), formats::kControlRecordLength),
+                        padded(formats::serviceRecordKey("A*B"), formats::kControlRecordLength)});
     manager_ = std::make_unique<files::FileManager>(world_.options());
   }
 
@@ -147,6 +148,13 @@ TEST_F(MenuWithFiles, AStoredLayoutGoesToTheLayoutDisplayWithAFreshArea) {
   put(SessionCommarea::kSessionMode, "M");
   put(SessionCommarea::kLayoutName, "CUSTLAY ");
   EXPECT_EQ(area, expected);
+}
+
+// Only a '*' at the end asks for a list: a layout with one inside its name is opened by it.
+TEST_F(MenuWithFiles, ALayoutNameWithAStarInsideIsOpenedByIt) {
+  start();
+  enter("A*B", aid::kPf2);
+  EXPECT_EQ(field(enteredArea("RLENSB"), SessionCommarea::kLayoutName), "A*B     ");
 }
 
 TEST_F(MenuWithFiles, AMissingSelectionScreenIsReportedOnTheMenu) {

@@ -34,9 +34,12 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
+std::vector<std::string> namePrompt(const std::string& defaultName) {
+  return {"  ", "Specify map name below or press enter to default '" + defaultName + "'", "  "};
+}
+
 std::vector<std::string> namePromptAndWait(const std::string& defaultName) {
-  return {"  ", "Specify map name below or press enter to default '" + defaultName + "'", "  ",
-          "  ", "     *  Please wait..", "  "};
+  return joined(namePrompt(defaultName), {"  ", "     *  Please wait..", "  "});
 }
 
 // The totals line and the last line of a run that stored its layout.
@@ -215,6 +218,11 @@ TEST_F(RlnslayRun, DialogEndings) {
   const fs::path path = description("Orders.cpy", fixtureText("orders.cpy"));
   const std::size_t ordersCount = expectedLayout("ORD", fixtureText("orders.cpy")).size();
   const fs::path dotOnly = description(".cpy", fixtureText("orders.cpy"));
+  const fs::path generic_ = description("ab*.cpy", fixtureText("orders.cpy"));
+  const std::string generic =
+      "     *  A map name ending in '*' asks the menu for a list. Try again";
+  const std::string untypable =
+      "     *  A map name can hold only characters a terminal can type. Try again";
   const fs::path pipe = work_ / "Copy" / "pipe.cpy";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   // A file of comment lines far larger than any record description.
@@ -256,6 +264,16 @@ TEST_F(RlnslayRun, DialogEndings) {
        {"  ", "Specify map name below or press enter to default ''", "  ",
         "     *  A blank map name cannot be stored. Stop run."},
        1},
+      // The menu would take AB* for a list of names, and no terminal sends a tab.
+      {"names the menu cannot open, then one it can", {path.string(), "ab*", "a\tb", "ord"},
+       joined(joined(namePrompt("ORDERS"), {generic}),
+              joined(joined(namePrompt("ORDERS"), {untypable}),
+                     joined(namePromptAndWait("ORDERS"), closing(ordersCount, ordersCount)))),
+       0},
+      {"three names the menu cannot open", {generic_.string(), "", "x *"},
+       joined(joined(joined(namePrompt("AB*"), {generic}), joined(namePrompt("AB*"), {generic})),
+              joined(namePrompt("AB*"), {generic, "     *  Stop run. Try again."})),
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,6 +282,7 @@ TEST_F(RlnslayRun, DialogEndings) {
     EXPECT_EQ(outcome.returnCode, c.returnCode);
   }
   EXPECT_EQ(storedLayout("ORD").size(), ordersCount);
+  EXPECT_TRUE(storedLayout("AB*").empty());
 }
 
 TEST_F(RlnslayRun, NoServer) {

@@ -42,6 +42,10 @@ class LayoutBuilder {
   static constexpr std::size_t kMaxItems = 800;
   // Positions and lengths are stored as five digits.
   static constexpr std::int64_t kMaxFigure = 99999;
+  // The compiler's largest numbers: positions of any number (9 and P), digits of a binary
+  // one.
+  static constexpr std::int64_t kMaxNumberPositions = 38;
+  static constexpr std::int64_t kMaxBinaryDigits = 18;
 
   static LaidOut layOut(const std::vector<DescribedItem>& items);
 };

@@ -16,6 +16,9 @@ struct PictureAnalysis {
   std::int64_t fieldLength = 0;  // the length the field record shows
   int integerDigits = 0;
   int decimalPlaces = 0;
+  // A number's positions: its digits (9) and its scaling positions (P).
+  std::int64_t digits = 0;
+  std::int64_t scalingPositions = 0;
   // Bytes the item occupies in the record, the field record's length for every item the
   // analysis accepts.
   std::int64_t storageLength = 0;
