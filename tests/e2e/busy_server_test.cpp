@@ -306,18 +306,21 @@ TEST(BusyServer, ConnectionsPastTheOpenFilesLimitAreRefusedAndLogged) {
   // A hard limit of open files far below what a thousand terminals need.
   DemoServer server({}, {}, {}, {"prlimit", "--nofile=256:256"});
   EXPECT_NE(server.log().find("open files: at most 256 (the system's limit)"), std::string::npos) << server.log();
+  RawTerminal user(server.port());  // at work before the flood, and after it
+  startSession(user);
   const std::vector<int> sockets = connectAll(server.port(), kTerminals);
   const std::vector<std::string> said = firstWords(sockets);
   const auto greeted = std::count_if(said.begin(), said.end(), isGreeting);
   const auto refused = std::count_if(said.begin(), said.end(), [](const std::string& line) {
     return line.starts_with("TOO MANY TERMINALS CONNECTED");
   });
-  EXPECT_GT(greeted, 100);
+  EXPECT_GT(greeted, 100);  // the terminal at work is not among them
   EXPECT_GT(refused, 0);
   EXPECT_EQ(greeted + refused, kTerminals) << "connections the server said nothing to";
   for (int s : sockets) close(s);
   EXPECT_NE(server.log().find("no file descriptor left for another connection"), std::string::npos)
       << server.log();
+  EXPECT_TRUE(user.key(aid::kEnter, kMenuName)) << "the terminal at work is not answered after the flood";
 }
 
 int externalCallConnection(const fs::path& socketPath) {
