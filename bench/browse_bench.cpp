@@ -1,20 +1,22 @@
 // Browses a key-sequenced data set of a million records from start to end with STARTBR /
-// READNEXT through file control, and reads the same table with the plainest SQLite loop
-// (one statement prepared once and stepped, each record's blobs copied out), in pairs, one
-// after the other, round after round. Prints each round's rates and ratio and the median
-// ratio. The target: file control at least 0.95 of the plain loop. Then as many browses at
-// once on the same data set, each in a thread of its own, as the machine has cores up to
-// 8: their rate together against one browse alone.
+// READNEXT through file control, and reads the same records with the plain SQLite loop of
+// plain_scan.h, in pairs, one after the other, round after round. The loop is what a
+// careful engineer writes for the same work straight on SQLite: one connection opened once
+// and kept open, read-only, without SQLite's connection mutex and with the page cache and
+// the file mapping of file control's readers; one statement prepared once, stepped in key
+// order and reset for the next round; each record's key and data copied out (as READNEXT
+// copies them into RIDFLD and INTO), its last byte summed into a checksum as the browse's
+// is. Prints each round's rates and ratio and the median ratio. The target: file control at least 0.95 of the
+// plain loop. Then as many browses at once on the same data set, each in a thread of its
+// own, as the machine has cores up to 8: their rate together against one browse alone.
 //
 //   browse_bench [records] [rounds] [work directory]
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -22,6 +24,7 @@
 
 #include "files/file_control.h"
 #include "files/testing/file_world.h"
+#include "plain_scan.h"
 
 namespace {
 
@@ -74,26 +77,14 @@ double browseThroughFileControl(files::FileManager& manager, long expected) {
   return static_cast<double>(count) / elapsed;
 }
 
-// Records a second through one SQLite statement stepping in key order, each record copied
-// out as a READNEXT copies it.
-double readWithSqlite(const fs::path& dataSet, long expected) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(dataSet.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "SELECT key, data FROM records ORDER BY key", -1, &stmt, nullptr);
-  std::vector<char> into(kRecordLength), key(kKeyLength);
-  long count = 0;
+// Records a second through the plain loop, each record's last byte summed as above.
+double readWithSqlite(bench::PlainScan& scan, long expected) {
   unsigned checksum = 0;
   const auto start = Clock::now();
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    std::memcpy(key.data(), sqlite3_column_blob(stmt, 0), std::min<std::size_t>(key.size(), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))));
-    std::memcpy(into.data(), sqlite3_column_blob(stmt, 1), std::min<std::size_t>(into.size(), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))));
-    checksum += static_cast<unsigned char>(into[kRecordLength - 1]);
-    ++count;
-  }
+  const long count = scan.scan(expected + 1, [&](const char*, const char* data, std::size_t) {
+    checksum += static_cast<unsigned char>(data[kRecordLength - 1]);
+  });
   const double elapsed = seconds(start);
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
   if (count != expected) {
     std::fprintf(stderr, "SQLite read %ld records, expected %ld\n", count, expected);
     std::exit(1);
@@ -130,18 +121,19 @@ int main(int argc, char** argv) {
   std::printf("loaded %ld records of %d bytes in %.1f s\n", records, kRecordLength, seconds(loadStart));
 
   files::FileManager manager(world.options());
+  bench::PlainScan scan(world.hostPath("BENCHK"), kKeyLength, kRecordLength);
   // One walk each way first, so that neither pays alone for a cold cache; then the pairs,
   // in turn each way first.
   (void)browseThroughFileControl(manager, records);
-  (void)readWithSqlite(world.hostPath("BENCHK"), records);
+  (void)readWithSqlite(scan, records);
   std::vector<double> ratios;
   for (int round = 1; round <= rounds; ++round) {
     double ours = 0, raw = 0;
     if (round % 2) {
       ours = browseThroughFileControl(manager, records);
-      raw = readWithSqlite(world.hostPath("BENCHK"), records);
+      raw = readWithSqlite(scan, records);
     } else {
-      raw = readWithSqlite(world.hostPath("BENCHK"), records);
+      raw = readWithSqlite(scan, records);
       ours = browseThroughFileControl(manager, records);
     }
     ratios.push_back(ours / raw);

@@ -1,18 +1,21 @@
 // The record list's fill over a key-sequenced data set of a million records with the read
-// limit 99999, against the plainest SQLite loop over the same records (one statement
-// prepared once and stepped, each record's key and data copied out, as browse_bench's loop
-// does) testing the same condition on each, in pairs, round after round:
+// limit 99999, against the plain SQLite loop of plain_scan.h over the same records, in
+// pairs, round after round. The loop is what a careful engineer writes for the same work
+// straight on SQLite: one connection opened once and kept open, read-only, without
+// SQLite's connection mutex and with the page cache and the file mapping of file
+// control's readers; one statement prepared once, stepped in key order and reset for the
+// next round; each record's key and data copied out, and the record tested against the
+// same condition as the list's (its bytes at the condition's position equal to the value):
 //   - a condition no record meets: one task (PF1 from the selection screen) reads and
-//     tests 99999 records and goes back to the selection screen;
+//     tests 99999 records and goes back to the selection screen; the loop reads and
+//     tests the same 99999;
 //   - a condition one record in a thousand meets: PF1, then PF8 to the end of the file
 //     (paging on extends the list past the read limit), every task reading on where the
-//     last page ended, all the records in all.
+//     last page ended, all the records in all; the loop reads and tests them all at once.
 // Prints each round's time and ratio (loop time / list time) and the median ratio. The
 // target: at least 0.8.
 //
 //   record_list_bench [records] [rounds] [scenario: 1 or 2, default both]
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +29,7 @@
 #include "files/testing/file_world.h"
 #include "online/session_commarea.h"
 #include "server/testing/scripted_terminal.h"
+#include "plain_scan.h"
 
 namespace {
 
@@ -62,26 +66,14 @@ double seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 volatile long matchSink = 0;
 
 // The plain loop: the first `most` records, each copied out with its key and tested.
-double plainLoop(const std::filesystem::path& dataSet, std::string_view value, long most) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(dataSet.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "SELECT key, data FROM records ORDER BY key", -1, &stmt, nullptr);
-  std::vector<char> into(kRecordLength), key(kKeyLength);
-  long count = 0, matches = 0;
+double plainLoop(bench::PlainScan& scan, std::string_view value, long most) {
+  long matches = 0;
   const auto start = Clock::now();
-  while (count < most && sqlite3_step(stmt) == SQLITE_ROW) {
-    std::memcpy(key.data(), sqlite3_column_blob(stmt, 0),
-                std::min<std::size_t>(key.size(), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))));
-    const auto n = std::min<std::size_t>(into.size(), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
-    std::memcpy(into.data(), sqlite3_column_blob(stmt, 1), n);
-    if (n >= kMarkPosition - 1 + value.size() && std::memcmp(into.data() + kMarkPosition - 1, value.data(), value.size()) == 0)
+  scan.scan(most, [&](const char*, const char* data, std::size_t length) {
+    if (length >= kMarkPosition - 1 + value.size() && std::memcmp(data + kMarkPosition - 1, value.data(), value.size()) == 0)
       ++matches;
-    ++count;
-  }
+  });
   const double elapsed = seconds(start);
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
   matchSink = matchSink + matches;
   return elapsed;
 }
@@ -161,6 +153,7 @@ int main(int argc, char** argv) {
   }
   std::printf("loaded %ld records of %d bytes in %.1f s\n", records, kRecordLength, seconds(loadStart));
   manager = std::make_unique<files::FileManager>(world.options());
+  bench::PlainScan scan(world.hostPath("BENCHK"), kKeyLength, kRecordLength);
   ts.server().defineProgram("BNCHSTRT", &enterList);
   ts.server().defineTransaction("BNCH", "BNCHSTRT");
 
@@ -178,7 +171,7 @@ int main(int argc, char** argv) {
     prepareArea(s.value);
     std::printf("%s:\n", s.what);
     (void)listWalk(ts, terminalId(++terminalNumber), s.pageToTheEnd);  // loads the programs, warms the cache
-    (void)plainLoop(world.hostPath("BENCHK"), s.value, s.recordsWalked);
+    (void)plainLoop(scan, s.value, s.recordsWalked);
     std::vector<double> ratios;
     for (int round = 1; round <= rounds; ++round) {
       const std::string id = terminalId(++terminalNumber);
@@ -186,9 +179,9 @@ int main(int argc, char** argv) {
       double loop = 0;
       if (round % 2) {
         list = listWalk(ts, id, s.pageToTheEnd);
-        loop = plainLoop(world.hostPath("BENCHK"), s.value, s.recordsWalked);
+        loop = plainLoop(scan, s.value, s.recordsWalked);
       } else {
-        loop = plainLoop(world.hostPath("BENCHK"), s.value, s.recordsWalked);
+        loop = plainLoop(scan, s.value, s.recordsWalked);
         list = listWalk(ts, id, s.pageToTheEnd);
       }
       ratios.push_back(loop / list.seconds);

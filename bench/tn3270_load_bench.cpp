@@ -5,15 +5,33 @@
 // real server on it and drives the real programs with `sessions` terminals:
 //   - menu ENTER: RLNS, then ENTER on the menu, again and again;
 //   - list PF8:  RLNS, the shared file's list with no read limit, then PF8 page after page;
-// each with `think` ms between a terminal's answer and its next key, and with no pause
-// (every terminal's key always in flight). Beside them the same client against a trivial
-// responder in this process (it answers every key with a screen at once): the floor.
-// Then the server's resident memory before and after rounds of `sessions` terminals that
-// open the list, press PF8 `pages` times and disconnect without leaving it (`--load no`:
-// only these rounds).
+// each with a random think time between a terminal's answer and its next key (drawn
+// afresh for every key, exponentially distributed with a mean of `think` ms, the first key
+// after a uniform delay below `think` ms, so that the terminals' keys arrive as
+// independent users' do, never in step), and in a closed loop (no pause: every terminal's
+// key always in flight).
+//
+// The floor: the same client against a trivial responder in a process of its own (this
+// program, started again with --floor) that serves its connections with the server's own
+// listener, sessions and event loops, and answers every key at once from the event loop
+// with a full screen of text: what the TN3270 side costs with no task, no program and no
+// data set behind it.
+//
+// For each phase: keys a second, latency p50 / p99 / max, and the CPU time the server (or
+// the floor) process spent a key, from its /proc/<pid>/stat over the phase; then the CPU a
+// key with think time against the closed loop's. The phases run in rounds (the floor and
+// the server in turn); the medians close the run. Then the server's resident memory
+// before and after rounds of `sessions` terminals that open the list, press PF8 `pages`
+// times and disconnect without leaving it (`--load no`: only these rounds).
+//
+// --server-cpus and --client-cpus (lists as taskset takes them, e.g. 0-3) pin the server
+// and the floor to one set of processors and this client to another.
 //
 //   tn3270_load_bench [--server PATH] [--programs DIR] [--records N] [--sessions N]
-//                     [--seconds S] [--think MS] [--rounds N] [--pages N] [--load no]
+//                     [--seconds S] [--think MS] [--load-rounds N] [--rounds N] [--pages N]
+//                     [--load no] [--server-cpus LIST] [--client-cpus LIST] [--only floor|menu|list]
+//
+// --think 0 runs the closed loop alone; --only runs one scenario's phases alone.
 //
 // Loopback only; every phase is bounded in time.
 #include <arpa/inet.h>
@@ -22,6 +40,7 @@
 #include <netinet/tcp.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,8 +55,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,6 +71,8 @@
 #include "s3270.h"
 #include "tn3270/datastream.h"
 #include "tn3270/ebcdic.h"
+#include "tn3270/host.h"
+#include "tn3270/listener.h"
 #include "tn3270/telnet.h"
 
 namespace {
@@ -68,11 +93,14 @@ struct Settings {
   fs::path programs = RECLENS_PROGRAM_DIR;
   long records = 1'000'000;
   int sessions = 100;
-  double seconds = 10;
+  double seconds = 5;
   int thinkMs = 100;
-  int rounds = 3;
-  int pages = 50;    // PF8s of each terminal of a memory round
-  bool load = true;  // false: only the memory rounds
+  int loadRounds = 3;  // rounds of the load phases
+  int rounds = 3;      // memory rounds
+  int pages = 50;      // PF8s of each terminal of a memory round
+  bool load = true;    // false: only the memory rounds
+  std::optional<cpu_set_t> serverCpus, clientCpus;
+  std::string only;    // "floor", "menu" or "list": that phase alone
 };
 
 // ---- the client ----------------------------------------------------------------------
@@ -282,84 +310,64 @@ class Terminal {
   bool doSent_[256] = {};
 };
 
-// ---- the trivial responder: the floor ------------------------------------------------
+// ---- the floor: a trivial responder in a process of its own ---------------------------
 
-// Negotiates as the server does (the project's own protocol) and answers every record
-// with one full screen of text at once.
-class Responder {
+// Takes the terminals the listener connects and answers each key at once, on the event
+// loop that read it, with one full screen of text.
+class FloorHost final : public TerminalHost {
  public:
-  Responder() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const int yes = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || listen(listener_, 256) < 0)
-      throw std::runtime_error("responder cannot listen");
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    bms::Outbound screen;
-    screen.erase = true;
-    screen.freekb = true;
-    screen.text = std::string(kScreen - 80, 'X');
-    screen_ = ds::encodeWrite(screen, kScreen);
-    accepter_ = std::thread([this] { acceptLoop(); });
+  FloorHost() {
+    screen_.erase = true;
+    screen_.freekb = true;
+    screen_.text = std::string(kScreen - 80, 'X');
   }
-  ~Responder() {
-    shutdown(listener_, SHUT_RDWR);
-    close(listener_);
-    accepter_.join();
-    for (std::thread& t : connections_) t.join();
+  std::string connect(const std::string&, std::shared_ptr<server::TerminalDevice> device) override {
+    std::lock_guard lock(mutex_);
+    char id[8];
+    std::snprintf(id, sizeof id, "F%03d", next_++ % 1000);
+    devices_[id] = std::move(device);
+    return id;
   }
-  int port() const { return port_; }
+  void attention(const std::string& terminalId, const bms::Inbound&) override {
+    std::shared_ptr<server::TerminalDevice> device;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = devices_.find(terminalId);
+      if (it == devices_.end()) return;
+      device = it->second;
+    }
+    device->taskStarted();
+    device->send(screen_);
+    device->taskEnded();
+  }
+  void disconnect(const std::string& terminalId) override {
+    std::lock_guard lock(mutex_);
+    devices_.erase(terminalId);
+  }
 
  private:
-  struct Connection final : Protocol::Handler {
-    Connection() : protocol(*this) {}
-    DeviceAnswer bind(const DeviceRequest&) override { return {true, "FLR1", 0}; }
-    void ready() override { answerDue = true; }
-    void record(std::string_view) override { answerDue = true; }
-    Protocol protocol;
-    bool answerDue = false;
-  };
-
-  void acceptLoop() {
-    for (;;) {
-      const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) return;
-      const int yes = 1;
-      setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-      connections_.emplace_back([this, client] { serve(client); });
-    }
-  }
-
-  void serve(int client) {
-    Connection c;
-    c.protocol.open();
-    char buffer[16384];
-    for (;;) {
-      if (c.answerDue && c.protocol.isReady()) {
-        c.protocol.sendRecord(screen_);
-        c.answerDue = false;
-      }
-      const std::string out = c.protocol.takeOutput();
-      if (!out.empty() && ::send(client, out.data(), out.size(), MSG_NOSIGNAL) < 0) break;
-      const ssize_t n = recv(client, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      c.protocol.receive({buffer, static_cast<std::size_t>(n)});
-      if (c.protocol.failed()) break;
-    }
-    close(client);
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::string screen_;
-  std::thread accepter_;
-  std::vector<std::thread> connections_;
+  bms::Outbound screen_;
+  std::mutex mutex_;
+  int next_ = 0;
+  std::map<std::string, std::shared_ptr<server::TerminalDevice>> devices_;
 };
+
+std::atomic<bool> floorStopping{false};
+
+// The floor's process: listens on any free port, writes it to portFile (by a rename, as
+// the server writes its own), and serves until SIGTERM.
+int runFloor(const fs::path& portFile) {
+  signal(SIGTERM, [](int) { floorStopping = true; });
+  FloorHost host;
+  Listener listener(host, {.port = 0});
+  listener.start();
+  const fs::path partial = portFile.string() + ".new";
+  std::ofstream(partial) << listener.port() << "\n";
+  fs::rename(partial, portFile);
+  while (!floorStopping) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  listener.stop();
+  return 0;
+}
 
 // ---- the work directory and the server -------------------------------------------------
 
@@ -395,12 +403,30 @@ void makeDataSet(const fs::path& path, long records) {
   sqlite3_close(db);
 }
 
-pid_t spawn(const std::vector<std::string>& arguments, const fs::path& output) {
+// A set of processors as taskset takes it: "0-3", "0,2,4-5".
+bool parseCpus(std::string_view text, cpu_set_t& set) {
+  CPU_ZERO(&set);
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view part = text.substr(0, comma);
+    const std::size_t dash = part.find('-');
+    const int first = std::atoi(std::string(part.substr(0, dash)).c_str());
+    const int last = dash == std::string_view::npos ? first : std::atoi(std::string(part.substr(dash + 1)).c_str());
+    if (part.empty() || first < 0 || last < first || last >= CPU_SETSIZE) return false;
+    for (int cpu = first; cpu <= last; ++cpu) CPU_SET(cpu, &set);
+    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+  }
+  return CPU_COUNT(&set) > 0;
+}
+
+pid_t spawn(const std::vector<std::string>& arguments, const fs::path& output,
+            const std::optional<cpu_set_t>& cpus = std::nullopt) {
   const pid_t pid = fork();
   if (pid == 0) {
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(out, 2);
+    if (cpus) sched_setaffinity(0, sizeof *cpus, &*cpus);
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -416,28 +442,45 @@ int waitFor(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class ServerProcess {
+// A process that listens for TN3270 on a port it writes to a file: the server, or the
+// floor. Stopped with SIGTERM.
+class ListeningProcess {
  public:
-  ServerProcess(const Settings& settings, const fs::path& work) {
-    fs::remove(work / "tn3270.port");
-    pid_ = spawn({settings.server.string(), "--work", work.string(), "--programs", settings.programs.string(),
-                  "--port", "0"},
-                 work / "server.out");
+  ListeningProcess(const std::vector<std::string>& arguments, const fs::path& portFile, const fs::path& output,
+                   const std::optional<cpu_set_t>& cpus) {
+    fs::remove(portFile);
+    pid_ = spawn(arguments, output, cpus);
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (port_ == 0) {
-      if (Clock::now() > deadline) throw std::runtime_error("the server did not start: see server.out");
-      std::ifstream(work / "tn3270.port") >> port_;
+      if (Clock::now() > deadline) throw std::runtime_error("no listener started: see " + output.string());
+      std::ifstream(portFile) >> port_;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-  ~ServerProcess() {
+  ~ListeningProcess() {
     kill(pid_, SIGTERM);
     waitFor(pid_);
   }
+  ListeningProcess(const ListeningProcess&) = delete;
+  ListeningProcess& operator=(const ListeningProcess&) = delete;
   int port() const { return port_; }
 
   long residentKilobytes() const { return statusField("VmRSS:"); }
   long threads() const { return statusField("Threads:"); }
+  // User and system time the process has spent so far, its ended threads' included.
+  double cpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command name, which is in parentheses and may hold blanks:
+    // utime and stime are the 14th and 15th of the line.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int n = 3; n < 14; ++n) fields >> field;
+    long utime = 0, stime = 0;
+    fields >> utime >> stime;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
 
  private:
   long statusField(const std::string& wanted) const {
@@ -484,33 +527,45 @@ void openList(Terminal& t) {
 const Scenario kMenuEnter{"menu ENTER", startSession,
                           [](Terminal& t) { return t.key(cics::aid::kEnter, kMenuName, {}); }};
 const Scenario kListPf8{"list PF8", openList, [](Terminal& t) { return t.key(cics::aid::pf(8), 0, {}); }};
-const Scenario kFloor{"floor", [](Terminal&) {}, [](Terminal& t) { return t.key(cics::aid::kEnter, 0, {}); }};
+const Scenario kFloorKey{"any key", [](Terminal&) {}, [](Terminal& t) { return t.key(cics::aid::kEnter, 0, {}); }};
 
 struct Figures {
-  std::size_t keys = 0;
+  std::size_t keys = 0;         // answered within the phase
   double seconds = 0;
   double p50 = 0, p99 = 0, max = 0;
+  double cpuPerKey = 0;         // of the process that answered, in microseconds
   int failed = 0;
 };
 
-Figures run(int port, const Scenario& scenario, int sessions, double seconds, int thinkMs) {
+// The terminals' keys for `seconds`, each terminal on a thread of its own; thinkMs 0: a
+// closed loop.
+Figures run(const ListeningProcess& target, const Scenario& scenario, int sessions, double seconds, int thinkMs) {
   std::mutex mutex;
   std::vector<double> all;
   std::atomic<int> prepared{0}, failed{0};
+  std::atomic<std::size_t> answered{0};
   std::atomic<bool> go{false};
   Clock::time_point end;
   std::vector<std::thread> threads;
   for (int n = 0; n < sessions; ++n) {
-    threads.emplace_back([&] {
+    threads.emplace_back([&, n] {
       std::vector<double> mine;
+      std::mt19937_64 random(static_cast<std::uint64_t>(n) * 7919 + static_cast<std::uint64_t>(thinkMs));
+      std::exponential_distribution<double> think(thinkMs > 0 ? 1.0 / thinkMs : 1.0);
+      std::uniform_real_distribution<double> firstDelay(0, thinkMs);
+      const auto pause = [](double ms) {
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+      };
       try {
-        Terminal t(port);
+        Terminal t(target.port());
         scenario.prepare(t);
         ++prepared;
         while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (thinkMs > 0) pause(firstDelay(random));
         while (Clock::now() < end) {
           mine.push_back(scenario.key(t));
-          if (thinkMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(thinkMs));
+          if (Clock::now() <= end) ++answered;
+          if (thinkMs > 0) pause(think(random));
         }
       } catch (const std::exception& e) {
         if (failed++ == 0) std::fprintf(stderr, "%s: a terminal failed: %s\n", scenario.name, e.what());
@@ -521,14 +576,19 @@ Figures run(int port, const Scenario& scenario, int sessions, double seconds, in
     });
   }
   while (prepared < sessions) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the preparation's tasks are over
+  const double cpuBefore = target.cpuSeconds();
   const auto start = Clock::now();
   end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   go = true;
+  std::this_thread::sleep_until(end);
+  const double cpu = target.cpuSeconds() - cpuBefore;
   for (std::thread& t : threads) t.join();
   Figures f;
-  f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  f.seconds = seconds;
   f.failed = failed;
-  f.keys = all.size();
+  f.keys = answered;
+  f.cpuPerKey = f.keys ? cpu / static_cast<double>(f.keys) * 1e6 : 0;
   if (!all.empty()) {
     std::sort(all.begin(), all.end());
     f.p50 = all[all.size() / 2];
@@ -539,15 +599,64 @@ Figures run(int port, const Scenario& scenario, int sessions, double seconds, in
 }
 
 void print(const char* against, const Scenario& scenario, int thinkMs, const Figures& f) {
-  std::printf("%-8s %-11s think %3d ms: %7zu keys in %5.1f s = %8.0f keys/s; p50 %6.3f ms, p99 %6.3f ms, max %7.3f ms%s\n",
-              against, scenario.name, thinkMs, f.keys, f.seconds, static_cast<double>(f.keys) / f.seconds, f.p50,
-              f.p99, f.max, f.failed ? "  (terminals failed)" : "");
+  std::printf("%-6s %-10s %s: %7zu keys in %4.1f s = %7.0f keys/s; p50 %6.3f ms, p99 %6.3f ms, max %7.3f ms;"
+              " CPU %6.1f us a key%s\n",
+              against, scenario.name, thinkMs > 0 ? "think" : "closed", f.keys, f.seconds,
+              static_cast<double>(f.keys) / f.seconds, f.p50, f.p99, f.max, f.cpuPerKey,
+              f.failed ? "  (terminals failed)" : "");
+  std::fflush(stdout);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// One line of the closing table: a scenario at one process, with and without think time.
+struct Phase {
+  const char* against;
+  const ListeningProcess* target;
+  const Scenario* scenario;
+  std::vector<Figures> think, closed;
+};
+
+void printMedians(const std::vector<Phase>& phases, int thinkMs, int sessions) {
+  std::printf("medians over %zu rounds, %d terminals, think time %d ms (random) or none (closed loop):\n",
+              phases.front().closed.size(), sessions, thinkMs);
+  const auto of = [](const std::vector<Figures>& figures, double Figures::*field) {
+    std::vector<double> values;
+    for (const Figures& f : figures) values.push_back(f.*field);
+    return median(values);
+  };
+  const auto rate = [](const std::vector<Figures>& figures) {
+    std::vector<double> values;
+    for (const Figures& f : figures) values.push_back(static_cast<double>(f.keys) / f.seconds);
+    return median(values);
+  };
+  for (const Phase& p : phases) {
+    if (p.think.empty()) {
+      std::printf("  %-6s %-10s closed: %6.0f keys/s, p50 %6.3f ms, p99 %6.3f ms, CPU %6.1f us a key\n", p.against,
+                  p.scenario->name, rate(p.closed), of(p.closed, &Figures::p50), of(p.closed, &Figures::p99),
+                  of(p.closed, &Figures::cpuPerKey));
+      continue;
+    }
+    const double thinkCpu = of(p.think, &Figures::cpuPerKey), closedCpu = of(p.closed, &Figures::cpuPerKey);
+    std::printf("  %-6s %-10s think: %6.0f keys/s, p50 %6.3f ms, p99 %6.3f ms, CPU %6.1f us a key"
+                " (target p99 below 2 ms)\n",
+                p.against, p.scenario->name, rate(p.think), of(p.think, &Figures::p50), of(p.think, &Figures::p99),
+                thinkCpu);
+    std::printf("  %-6s %-10s closed: %6.0f keys/s, p50 %6.3f ms, p99 %6.3f ms, CPU %6.1f us a key\n", p.against,
+                p.scenario->name, rate(p.closed), of(p.closed, &Figures::p50), of(p.closed, &Figures::p99),
+                closedCpu);
+    std::printf("  %-6s %-10s CPU a key with think time / closed loop: %.2f\n", p.against, p.scenario->name,
+                closedCpu > 0 ? thinkCpu / closedCpu : 0);
+  }
   std::fflush(stdout);
 }
 
 // Rounds of terminals that open the list, page and go without leaving it.
 // Round 0 warms the server up (its first threads, the data set's cache) and is not counted.
-void memoryRounds(const ServerProcess& server, const Settings& s) {
+void memoryRounds(const ListeningProcess& server, const Settings& s) {
   long before = server.residentKilobytes();
   std::printf("server resident memory: %ld KiB at the start, %ld threads\n", before, server.threads());
   long previous = before;
@@ -586,29 +695,43 @@ bool parse(int argc, char** argv, Settings& s) {
     else if (flag == "--sessions") s.sessions = std::atoi(value);
     else if (flag == "--seconds") s.seconds = std::atof(value);
     else if (flag == "--think") s.thinkMs = std::atoi(value);
+    else if (flag == "--load-rounds") s.loadRounds = std::atoi(value);
     else if (flag == "--rounds") s.rounds = std::atoi(value);
     else if (flag == "--pages") s.pages = std::atoi(value);
     else if (flag == "--load") s.load = std::string_view(value) != "no";
-    else return false;
+    else if (flag == "--only") s.only = value;
+    else if (flag == "--server-cpus") {
+      if (!parseCpus(value, s.serverCpus.emplace())) return false;
+    } else if (flag == "--client-cpus") {
+      if (!parseCpus(value, s.clientCpus.emplace())) return false;
+    } else {
+      return false;
+    }
   }
-  return argc % 2 == 1 && s.sessions > 0 && s.sessions <= 1000 && s.seconds > 0 && s.seconds <= 600;
+  return argc % 2 == 1 && s.sessions > 0 && s.sessions <= 1000 && s.seconds > 0 && s.seconds <= 600 &&
+         s.thinkMs >= 0 && s.loadRounds > 0 && (s.only.empty() || s.only == "floor" || s.only == "menu" || s.only == "list");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--floor") return runFloor(argv[2]);
   Settings s;
   if (!parse(argc, argv, s)) {
     std::fprintf(stderr,
                  "usage: tn3270_load_bench [--server PATH] [--programs DIR] [--records N] [--sessions N]"
-                 " [--seconds S] [--think MS] [--rounds N] [--pages N] [--load no]\n");
+                 " [--seconds S] [--think MS] [--load-rounds N] [--rounds N] [--pages N] [--load no]"
+                 " [--server-cpus LIST] [--client-cpus LIST] [--only floor|menu|list]\n");
     return 2;
   }
+  if (s.clientCpus) sched_setaffinity(0, sizeof *s.clientCpus, &*s.clientCpus);
   const fs::path work = fs::temp_directory_path() / ("reclens-tn3270-bench-" + std::to_string(getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
   try {
-    std::printf("%d terminals, %ld records in the shared file, %.0f s a phase\n", s.sessions, s.records, s.seconds);
+    std::printf("%d terminals, %ld records in the shared file, %.0f s a phase, %d processors%s%s\n", s.sessions,
+                s.records, s.seconds, static_cast<int>(std::thread::hardware_concurrency()),
+                s.serverCpus ? "; server and floor pinned" : "", s.clientCpus ? "; client pinned" : "");
     makeDataSet(work / "data" / "BENCH" / "SHARED.VSM", s.records);
     const fs::path defineFile = s.server.parent_path() / "reclens-define-file";
     const pid_t define = spawn({defineFile.string(), "--work", work.string(), "--name", kFileName, "--type", "K",
@@ -617,16 +740,28 @@ int main(int argc, char** argv) {
                                 std::to_string(kKeyLength), "--description", "SHARED BENCH FILE"},
                                work / "define.out");
     if (waitFor(define) != 0) throw std::runtime_error("reclens-define-file failed: see define.out");
+    ListeningProcess server({s.server.string(), "--work", work.string(), "--programs", s.programs.string(),
+                             "--port", "0"},
+                            work / "tn3270.port", work / "server.out", s.serverCpus);
     if (s.load) {
-      Responder floor;
-      print("floor", kFloor, s.thinkMs, run(floor.port(), kFloor, s.sessions, s.seconds, s.thinkMs));
-      print("floor", kFloor, 0, run(floor.port(), kFloor, s.sessions, s.seconds, 0));
-    }
-    ServerProcess server(s, work);
-    for (const Scenario* scenario : {&kMenuEnter, &kListPf8}) {
-      if (!s.load) break;
-      print("server", *scenario, s.thinkMs, run(server.port(), *scenario, s.sessions, s.seconds, s.thinkMs));
-      print("server", *scenario, 0, run(server.port(), *scenario, s.sessions, s.seconds, 0));
+      ListeningProcess floor({fs::read_symlink("/proc/self/exe").string(), "--floor", (work / "floor.port").string()},
+                             work / "floor.port", work / "floor.out", s.serverCpus);
+      std::vector<Phase> phases;
+      if (s.only.empty() || s.only == "floor") phases.push_back({"floor", &floor, &kFloorKey, {}, {}});
+      if (s.only.empty() || s.only == "menu") phases.push_back({"server", &server, &kMenuEnter, {}, {}});
+      if (s.only.empty() || s.only == "list") phases.push_back({"server", &server, &kListPf8, {}, {}});
+      for (int round = 1; round <= s.loadRounds; ++round) {
+        std::printf("round %d:\n", round);
+        for (Phase& p : phases) {
+          if (s.thinkMs > 0) {
+            p.think.push_back(run(*p.target, *p.scenario, s.sessions, s.seconds, s.thinkMs));
+            print(p.against, *p.scenario, s.thinkMs, p.think.back());
+          }
+          p.closed.push_back(run(*p.target, *p.scenario, s.sessions, s.seconds, 0));
+          print(p.against, *p.scenario, 0, p.closed.back());
+        }
+      }
+      printMedians(phases, s.thinkMs, s.sessions);
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
     memoryRounds(server, s);

@@ -208,5 +208,5 @@ RECLENS_PROGRAM(RLFDRV) {
   area.setText(D::kMessageText, messageFor(result));
 
   std::memcpy(commarea.data(), copy.data(), copy.size());
-  cics.returnTo({});
+  cics.returnAtEnd({});
 }

@@ -158,5 +158,5 @@ RECLENS_PROGRAM(RLFAADRV) {
     area.setText(D::kReturnCode, requestCode(execute(cics, Request(area))));
 
   std::memcpy(commarea.data(), copy.data(), copy.size());
-  cics.returnTo({});
+  cics.returnAtEnd({});
 }

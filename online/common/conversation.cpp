@@ -9,6 +9,13 @@
 
 namespace online {
 
+namespace {
+// How a routine that ends the program's part of the task leaves the program's own frames
+// inside conversationMain, once its RETURN is done. Not a std::exception, so that the
+// programs' own handlers do not take it for an error.
+struct FrameEnded {};
+}  // namespace
+
 std::string terminalQueueName(const cics::Eib& eib, std::string_view prefix) {
   return std::string(prefix.substr(0, 4)) + std::string(eib.terminalId());
 }
@@ -68,17 +75,26 @@ void Conversation::sendMessageText(std::string_view text) {
   online::sendMessageText(cics, text);
 }
 
-// RETURN never comes back; the compiler does not carry that through the virtual call.
-void Conversation::continueConversation() {
-  cics.returnTo({.transid = program.transid, .commarea = commarea.front(program.returnLength),
-                 .length = program.returnLength});
-  std::abort();
+cics::ReturnOptions Conversation::continuation() {
+  return {.transid = program.transid, .commarea = commarea.front(program.returnLength),
+          .length = program.returnLength};
 }
 
-void Conversation::endTask() {
-  cics.returnTo({});
-  std::abort();
+// Inside the frame the RETURN comes back, and only the program's frames up to the frame
+// are unwound; a command issued after it (by a program that swallowed the way out) would
+// end the program as returnTo does. Elsewhere the RETURN ends the program itself.
+void Conversation::end(const cics::ReturnOptions& ret) {
+  if (inFrame_) {
+    cics.returnAtEnd(ret);
+    throw FrameEnded{};
+  }
+  cics.returnTo(ret);
+  std::abort();  // RETURN never comes back; the compiler does not carry that through the virtual call
 }
+
+void Conversation::continueConversation() { end(continuation()); }
+
+void Conversation::endTask() { end({}); }
 
 void Conversation::sendAndContinue() {
   sendScreen();
@@ -113,12 +129,24 @@ std::string taskTerminatedText(std::string_view previousProgram) {
   return "TASK TERMINATED. CHECK PROGRAM '" + std::string(previousProgram) + "'";
 }
 
-void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers) {
-  Conversation conversation(cics, program);
+namespace {
+
+void runConversation(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers,
+                     Conversation& conversation) {
+  // The frame's own ends are the program's last steps: their RETURN comes back, and the
+  // program leaves by returning from here instead of by unwinding.
+  const auto sendAndContinue = [&] {
+    conversation.sendScreen();
+    cics.returnAtEnd(conversation.continuation());
+  };
+  const auto endWithText = [&](std::string_view text) {
+    conversation.sendMessageText(text);
+    cics.returnAtEnd({});
+  };
   if (cics.eib().eibcalen == 0) {
-    if (!program.startText.empty()) conversation.endWithText(program.startText);
+    if (!program.startText.empty()) return endWithText(program.startText);
     handlers.started(conversation);
-    conversation.sendAndContinue();
+    return sendAndContinue();
   }
   conversation.commarea.receive(cics.commarea());
   handlers.entered(conversation);
@@ -127,7 +155,7 @@ void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandl
   const char transferState = conversation.commarea.flag(SessionCommarea::kTransferState);
   if (!program.terminatedProgram.empty() && transferState == 'X') {
     handlers.terminating(conversation);
-    conversation.endWithText(taskTerminatedText(program.terminatedProgram));
+    return endWithText(taskTerminatedText(program.terminatedProgram));
   }
   if (program.resumesAfterFailedTransfer && transferState == 'N') enteredByXctl = false;
   if (program.resumesAfterFailedTransfer || !program.terminatedProgram.empty())
@@ -139,7 +167,19 @@ void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandl
     conversation.receiveScreen();
     handlers.resumed(conversation);
   }
-  conversation.sendAndContinue();
+  sendAndContinue();
+}
+
+}  // namespace
+
+void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers) {
+  Conversation conversation(cics, program);
+  conversation.inFrame_ = true;
+  try {
+    runConversation(cics, program, handlers, conversation);
+  } catch (const FrameEnded&) {
+    // A routine ended the program's part of the task; its RETURN is done.
+  }
 }
 
 }  // namespace online

@@ -23,10 +23,6 @@ constexpr std::array<std::string_view, 6> kOrderedSql = {
 };
 constexpr std::string_view kGetSql = "SELECT key, data FROM records WHERE key = ?1";
 
-// A reader's page cache, in KiB: walks read each page once, lookups keep the upper levels
-// of the tree; so that the idle readers of a busy data set hold 32 MiB at most.
-constexpr std::string_view kReaderCache = "PRAGMA cache_size=-512";
-
 bool forward(DataSet::Seek seek) { return seek == DataSet::Seek::AtOrAfter || seek == DataSet::Seek::After; }
 
 std::size_t orderedSlot(bool keyed, DataSet::Seek seek) {
@@ -64,6 +60,7 @@ std::uint32_t rrnOf(std::string_view key) {
 struct DataSet::Connection {
   explicit Connection(const std::filesystem::path& path) : db(path, sqlite::Database::Mode::ReadOnly) {
     db.exec(kReaderCache);
+    db.exec(kReaderMap);
   }
   sqlite::Statement& statement(sqlite::Statement& s, std::string_view sql) {
     if (!s.prepared()) s = db.prepare(sql);

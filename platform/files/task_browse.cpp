@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "task_state.h"
 
@@ -111,9 +112,9 @@ Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o, Direction d
 
     // The bytes of RIDFLD that say where the browse is: a READNEXT may name fewer than the
     // full key to skip ahead to a generic key.
-    const std::size_t full = b.file.keyLength();
+    const std::size_t full = b.keyLength;
     std::size_t n = full;
-    if (b.file.keyed()) {
+    if (b.keyed) {
       if (o.rrn || o.keyLength < 0 || static_cast<std::size_t>(o.keyLength) > full) return Resp::InvReq;
       if (o.keyLength > 0) n = static_cast<std::size_t>(o.keyLength);
       if (d == Direction::Prev && n != full) return Resp::InvReq;
@@ -128,8 +129,8 @@ Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o, Direction d
 
     const auto record = step(b, d);
     if (!record) return Resp::EndFile;
-    if (b.position)
-      b.position->assign(record->key);  // into the room it has: no allocation a record
+    if (b.position && b.position->size() == record->key.size())
+      std::memcpy(b.position->data(), record->key.data(), record->key.size());  // a key as long as the last
     else
       b.position.emplace(record->key);
     b.last = d;

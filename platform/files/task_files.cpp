@@ -42,19 +42,6 @@ Resp openWithKey(FileManager::Impl& manager, std::string_view fileName, const Ke
   return r == Resp::Normal ? searchKey(file, request, key) : r;
 }
 
-Resp deliver(RecordView record, cics::Bytes into, int* length, cics::Bytes ridfld) {
-  std::size_t room = into.size();
-  if (length) room = std::min(room, static_cast<std::size_t>(std::max(*length, 0)));
-  const std::size_t moved = std::min(room, record.data.size());
-  // RIDFLD may lie inside INTO: both moves tolerate overlap, and the key goes last so that
-  // RIDFLD holds the key found.
-  if (moved) std::memmove(into.data(), record.data.data(), moved);
-  const std::size_t keyBytes = std::min(ridfld.size(), record.key.size());
-  if (keyBytes) std::memmove(ridfld.data(), record.key.data(), keyBytes);
-  if (length) *length = static_cast<int>(std::min<std::size_t>(record.data.size(), INT_MAX));
-  return record.data.size() > room ? Resp::LengErr : Resp::Normal;
-}
-
 std::optional<RecordView> findRecord(DataSet::Reader& reader, const SearchKey& key, cics::KeyMatch match) {
   if (match == cics::KeyMatch::Equal && !key.generic) return reader.get(key.bytes);
   const auto found = reader.find(key.bytes, DataSet::Seek::AtOrAfter);

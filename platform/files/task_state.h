@@ -2,6 +2,9 @@
 // changed (their before-images are in the undo log) and its browses.
 #pragma once
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,11 +25,19 @@ struct Browse {
   enum class Direction { None, Next, Prev };
 
   Browse(std::string_view name, int id, OpenFile f)
-      : fileName(name), reqid(id), file(std::move(f)), reader(std::make_unique<DataSet::Reader>(*file.dataSet)) {}
+      : fileName(name),
+        reqid(id),
+        file(std::move(f)),
+        keyed(file.keyed()),
+        keyLength(file.keyLength()),
+        reader(std::make_unique<DataSet::Reader>(*file.dataSet)) {}
 
   std::string fileName;  // as the commands name it, trimmed
   int reqid;
   OpenFile file;
+  // The file's organisation and key length, at hand for every READNEXT.
+  bool keyed;
+  std::size_t keyLength;
   std::optional<std::string> position;  // nullopt: past the last record
   Direction last = Direction::None;     // of the last READNEXT / READPREV; it returned `position`
   // The browse's own reading connection. Its walk stands on `position` going `walking`;
@@ -107,8 +118,20 @@ cics::Resp openWithKey(FileManager::Impl& manager, std::string_view fileName, co
                        OpenFile& file, SearchKey& key);
 
 // Moves a record into INTO (no more than LENGTH and the area allow) and its key into
-// RIDFLD; sets LENGTH to the record's length. LENGERR when the record did not fit.
-cics::Resp deliver(RecordView record, cics::Bytes into, int* length, cics::Bytes ridfld);
+// RIDFLD; sets LENGTH to the record's length. LENGERR when the record did not fit. Inline:
+// a browse delivers every record through it.
+inline cics::Resp deliver(RecordView record, cics::Bytes into, int* length, cics::Bytes ridfld) {
+  std::size_t room = into.size();
+  if (length) room = std::min(room, static_cast<std::size_t>(std::max(*length, 0)));
+  const std::size_t moved = std::min(room, record.data.size());
+  // RIDFLD may lie inside INTO: both moves tolerate overlap, and the key goes last so that
+  // RIDFLD holds the key found.
+  if (moved) std::memmove(into.data(), record.data.data(), moved);
+  const std::size_t keyBytes = std::min(ridfld.size(), record.key.size());
+  if (keyBytes) std::memmove(ridfld.data(), record.key.data(), keyBytes);
+  if (length) *length = static_cast<int>(std::min<std::size_t>(record.data.size(), INT_MAX));
+  return record.data.size() > room ? cics::Resp::LengErr : cics::Resp::Normal;
+}
 
 // The record found for a search key: exact, first with the prefix, or first at or after.
 std::optional<RecordView> findRecord(DataSet::Reader& reader, const SearchKey& key, cics::KeyMatch match);

@@ -21,22 +21,42 @@ void ProgramLoader::define(std::string_view name, std::filesystem::path library)
   std::lock_guard lock(mutex_);
   const std::string key = trimmed(name);
   loaded_.erase(key);
+  forgetMapset(key);
   libraries_[key] = std::move(library);
 }
 
 void ProgramLoader::define(std::string_view name, cics::ProgramEntry entry) {
   std::lock_guard lock(mutex_);
-  loaded_[trimmed(name)] = reinterpret_cast<void*>(entry);
+  const std::string key = trimmed(name);
+  forgetMapset(key);
+  loaded_[key] = reinterpret_cast<void*>(entry);
+}
+
+void ProgramLoader::forgetMapset(const std::string& name) {
+  if (auto it = mapsets_.find(name); it != mapsets_.end()) {
+    replacedMapsets_.push_back(std::move(it->second));
+    mapsets_.erase(it);
+  }
 }
 
 cics::ProgramEntry ProgramLoader::program(std::string_view name) {
   return reinterpret_cast<cics::ProgramEntry>(entryOf(trimmed(name)));
 }
 
-const bms::MapsetDef* ProgramLoader::mapset(std::string_view name) {
+const bms::LoadedMapset* ProgramLoader::mapset(std::string_view name) {
+  const std::string key = trimmed(name);
+  {
+    std::shared_lock lock(mutex_);
+    if (auto it = mapsets_.find(key); it != mapsets_.end()) return it->second.get();
+  }
   using MapsetEntry = const bms::MapsetDef* (*)();
-  auto entry = reinterpret_cast<MapsetEntry>(entryOf(trimmed(name)));
-  return entry ? entry() : nullptr;
+  auto entry = reinterpret_cast<MapsetEntry>(entryOf(key));
+  const bms::MapsetDef* definition = entry ? entry() : nullptr;
+  if (!definition) return nullptr;
+  std::lock_guard lock(mutex_);
+  auto& loaded = mapsets_[key];
+  if (!loaded) loaded = std::make_unique<const bms::LoadedMapset>(*definition);
+  return loaded.get();
 }
 
 void* ProgramLoader::entryOf(const std::string& name) {

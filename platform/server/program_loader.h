@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "bms/map.h"
+#include <memory>
+#include <vector>
+
+#include "bms/loaded_mapset.h"
 #include "cics/api.h"
 
 namespace server {
@@ -26,16 +29,21 @@ class ProgramLoader {
   // nullptr when the name is not a valid program name or its library is absent or broken.
   // A library that is absent is looked for again next time (the installer may copy it).
   cics::ProgramEntry program(std::string_view name);
-  const bms::MapsetDef* mapset(std::string_view name);
+  // The mapset, its maps checked when it is first asked for.
+  const bms::LoadedMapset* mapset(std::string_view name);
 
  private:
   void* entryOf(const std::string& name);
+  void forgetMapset(const std::string& name);  // with mutex_ held
 
   std::filesystem::path directory_;
   Log log_;
   std::shared_mutex mutex_;  // shared: a look-up of what is loaded; unique: loading
   std::map<std::string, std::filesystem::path, std::less<>> libraries_;  // defined elsewhere
   std::map<std::string, void*, std::less<>> loaded_;                     // name -> entry
+  std::map<std::string, std::unique_ptr<const bms::LoadedMapset>, std::less<>> mapsets_;
+  // Mapsets a later definition replaced: a task may still be looking at one.
+  std::vector<std::unique_ptr<const bms::LoadedMapset>> replacedMapsets_;
 };
 
 }  // namespace server

@@ -131,7 +131,7 @@ struct Server::Impl final : cics::Region {
 
   // ---- cics::Region ----
   cics::ProgramEntry findProgram(std::string_view name) override { return loader.program(name); }
-  const bms::MapsetDef* findMapset(std::string_view name) override { return loader.mapset(name); }
+  const bms::LoadedMapset* findMapset(std::string_view name) override { return loader.mapset(name); }
   cics::TempStorage& tempStorage() override { return queues; }
   cics::LocalTime now() override {
     return options.clock ? options.clock() : cics::systemLocalTime();

@@ -10,5 +10,5 @@ RECLENS_PROGRAM(DAYCNT) {
   auto area = cics.commarea();
   // A caller's area shorter than the 17 bytes is left alone rather than written past.
   if (texts && area.size() >= texts->size()) std::copy(texts->begin(), texts->end(), area.begin());
-  cics.returnTo({});
+  cics.returnAtEnd({});
 }

@@ -8,21 +8,26 @@
 namespace bms {
 
 cics::Resp receiveMap(const MapDef& map, const Inbound& input, std::span<char> symbolic) {
+  return receiveMap(CheckedMap(map), input, symbolic);
+}
+
+cics::Resp receiveMap(const CheckedMap& checked, const Inbound& input, std::span<char> symbolic) {
+  const MapDef& map = *checked.definition;
   if (symbolic.size() < static_cast<std::size_t>(symbolicLength(map))) return cics::Resp::LengErr;
-  if (!checkMap(map).empty()) return cics::Resp::InvReq;
+  if (!checked.sound) return cics::Resp::InvReq;
   const auto sentFor = [&input](const FieldDef& f) -> const InField* {
     for (const InField& in : input.fields)
       if (in.position == f.position) return &in;
     return nullptr;
   };
-  const std::vector<detail::PlacedField> placed = detail::placeFields(map);
+  const std::vector<PlacedField>& placed = checked.placed;
   // Nothing of this map came back (a short read, no modified field, or an unformatted
   // screen): the program keeps its symbolic map as it was.
   if (std::none_of(placed.begin(), placed.end(),
-                   [&](const detail::PlacedField& p) { return sentFor(*p.def) != nullptr; }))
+                   [&](const PlacedField& p) { return sentFor(*p.def) != nullptr; }))
     return cics::Resp::MapFail;
 
-  for (const detail::PlacedField& p : placed) {
+  for (const PlacedField& p : placed) {
     if (!p.named()) continue;
     const FieldDef& f = *p.def;
     char* header = symbolic.data() + p.offset;

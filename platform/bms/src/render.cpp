@@ -1,6 +1,7 @@
 // SEND MAP and SEND TEXT: from a program's storage to a terminal write.
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "bms/attributes.h"
 #include "bms/mapping.h"
@@ -24,7 +25,12 @@ bool allNull(std::span<const char> data) {
 }  // namespace
 
 Rendering renderMap(const MapDef& map, const cics::SendMapOptions& options) {
-  if (!checkMap(map).empty()) return {Resp::InvReq, {}};
+  return renderMap(CheckedMap(map), options);
+}
+
+Rendering renderMap(const CheckedMap& checked, const cics::SendMapOptions& options) {
+  if (!checked.sound) return {Resp::InvReq, {}};
+  const MapDef& map = *checked.definition;
   std::span<const char> symbolic;
   if (!options.maponly) {
     const auto given = lengthOf(options.from, options.length);
@@ -45,7 +51,8 @@ Rendering renderMap(const MapDef& map, const cics::SendMapOptions& options) {
   out.columns = map.columns;
   std::optional<int> symbolicCursor;
   std::optional<int> firstUnprotected;
-  for (const detail::PlacedField& p : detail::placeFields(map)) {
+  out.fields.reserve(checked.placed.size());
+  for (const PlacedField& p : checked.placed) {
     const FieldDef& f = *p.def;
     char attribute = f.attribute;
     bool attributeFromProgram = false;
@@ -66,10 +73,10 @@ Rendering renderMap(const MapDef& map, const cics::SendMapOptions& options) {
     if (options.dataonly) {
       // Only what the program set goes out; the screen keeps the rest.
       if (!programData && !attributeFromProgram) continue;
-      out.fields.push_back({f.position - 1, attribute, programData.value_or(std::string())});
+      out.fields.push_back({f.position - 1, attribute, programData ? std::move(*programData) : std::string()});
     } else {
       out.fields.push_back(
-          {f.position - 1, attribute, programData.value_or(std::string(f.initial))});
+          {f.position - 1, attribute, programData ? std::move(*programData) : std::string(f.initial)});
     }
   }
   if (options.cursor)

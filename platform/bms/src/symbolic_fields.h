@@ -6,16 +6,12 @@
 #include <span>
 #include <vector>
 
+#include "bms/loaded_mapset.h"
 #include "bms/map.h"
 
 namespace bms::detail {
 
-struct PlacedField {
-  const FieldDef* def;
-  int offset;  // of the field's length in the symbolic map; -1 for a constant
-
-  bool named() const { return offset >= 0; }
-};
+using bms::PlacedField;
 
 inline std::vector<PlacedField> placeFields(const MapDef& map) {
   std::vector<PlacedField> placed;

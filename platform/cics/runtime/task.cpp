@@ -109,6 +109,11 @@ void Task::runLevel(ProgramEntry entry, std::string program, Bytes commarea, int
     try {
       entry(*this);
       if (ending_) std::rethrow_exception(ending_);
+      if (returned_) {
+        ReturnUnwind r = std::move(*returned_);
+        returned_.reset();
+        endLevel(r, depth);
+      }
       return;
     } catch (XctlUnwind& x) {
       ending_ = nullptr;
@@ -119,11 +124,8 @@ void Task::runLevel(ProgramEntry entry, std::string program, Bytes commarea, int
       eib_.eibfn = fn::kXctl;
     } catch (ReturnUnwind& r) {
       ending_ = nullptr;
-      if (depth == 0 && !r.transid.empty()) {
-        outcome_.end = TaskOutcome::End::Continue;
-        outcome_.nextTransid = std::move(r.transid);
-        outcome_.nextCommarea = std::move(r.commarea);
-      }
+      returned_.reset();
+      endLevel(r, depth);
       return;
     } catch (const AbendUnwind&) {
       throw;
@@ -143,6 +145,14 @@ void Task::runLevel(ProgramEntry entry, std::string program, Bytes commarea, int
   }
 }
 
+void Task::endLevel(ReturnUnwind& r, int depth) {
+  if (depth == 0 && !r.transid.empty()) {
+    outcome_.end = TaskOutcome::End::Continue;
+    outcome_.nextTransid = std::move(r.transid);
+    outcome_.nextCommarea = std::move(r.commarea);
+  }
+}
+
 void Task::committed() {
   if (setup_.terminal)
     for (const bms::Outbound& write : heldOutput_) setup_.terminal(write);
@@ -152,6 +162,7 @@ void Task::committed() {
 
 void Task::begin(std::uint16_t function) {
   if (ending_) std::rethrow_exception(ending_);
+  if (returned_) throw ReturnUnwind(*returned_);  // the program went on after its RETURN
   eib_.eibfn = function;
 }
 
@@ -203,7 +214,7 @@ Resp Task::xctl(const XctlOptions& o) {
   leave(std::make_exception_ptr(XctlUnwind{to.entry, std::move(to.program), std::move(commarea)}));
 }
 
-void Task::returnTo(const ReturnOptions& o) {
+ReturnUnwind Task::returning(const ReturnOptions& o) {
   begin(fn::kReturn);
   const std::string transid(trimmedName(o.transid));
   if (!transid.empty()) {
@@ -214,9 +225,12 @@ void Task::returnTo(const ReturnOptions& o) {
   const int length = areaLength(o.commarea.size(), o.length);
   if (length < 0) raise(done(Resp::LengErr));
   done(Resp::Normal);
-  leave(std::make_exception_ptr(ReturnUnwind{
-      transid, std::vector<char>(o.commarea.begin(), o.commarea.begin() + length)}));
+  return ReturnUnwind{transid, std::vector<char>(o.commarea.begin(), o.commarea.begin() + length)};
 }
+
+void Task::returnTo(const ReturnOptions& o) { leave(std::make_exception_ptr(returning(o))); }
+
+void Task::returnAtEnd(const ReturnOptions& o) { returned_ = returning(o); }
 
 void Task::abend(std::string_view code) {
   begin(fn::kAbend);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ class Task final : public Api {
   Resp link(const LinkOptions&) override;
   Resp xctl(const XctlOptions&) override;
   [[noreturn]] void returnTo(const ReturnOptions&) override;
+  void returnAtEnd(const ReturnOptions&) override;
   [[noreturn]] void abend(std::string_view code) override;
 
   Resp asktime() override;
@@ -74,6 +76,10 @@ class Task final : public Api {
   void begin(std::uint16_t function);
   Resp done(Resp r);
   [[noreturn]] void leave(std::exception_ptr ending);
+  // RETURN's checks (a condition raises) and where it goes.
+  ReturnUnwind returning(const ReturnOptions& o);
+  // What a RETURN leaves of the task when its program ends at `depth`.
+  void endLevel(ReturnUnwind& r, int depth);
 
   // Where a LINK or XCTL goes: the program, and the length of the COMMAREA it takes.
   // PGMIDERR for a program not defined, then LENGERR for a length the area cannot give.
@@ -89,7 +95,7 @@ class Task final : public Api {
 
   // The map a SEND MAP or RECEIVE MAP names; the task abends when it or its mapset is not
   // installed.
-  const bms::MapDef& findMap(std::string_view mapset, std::string_view map);
+  const bms::CheckedMap& findMap(std::string_view mapset, std::string_view map);
   // A SEND's rendering, held for the terminal, or the condition that stopped it.
   Resp send(bms::Rendering rendering);
   // The unit of work has committed: what the task sent is released to the terminal, and
@@ -104,6 +110,7 @@ class Task final : public Api {
   std::string program_;
   int depth_ = 0;
   std::exception_ptr ending_;
+  std::optional<ReturnUnwind> returned_;  // by returnAtEnd: acted upon when the entry returns
   bool retrieved_ = false;
   TaskOutcome outcome_;
   // Output since the last commit: a terminal is told nothing that a backout could undo.

@@ -14,14 +14,14 @@ Resp Task::send(bms::Rendering rendering) {
 
 // A screen that cannot be built has nowhere to go: answering a condition would let the
 // program end its task as if it had been sent, and leave the terminal locked for ever.
-const bms::MapDef& Task::findMap(std::string_view mapset, std::string_view map) {
+const bms::CheckedMap& Task::findMap(std::string_view mapset, std::string_view map) {
   const std::string setName(trimmedName(mapset));
-  const bms::MapsetDef* set = region_.findMapset(setName);
+  const bms::LoadedMapset* set = region_.findMapset(setName);
   if (!set)
     leave(std::make_exception_ptr(
         AbendUnwind{std::string(abend::kMapsetNotInstalled.code),
                     std::string(abend::kMapsetNotInstalled.meaning) + " " + setName}));
-  const bms::MapDef* found = set->find(trimmedName(map));
+  const bms::CheckedMap* found = set->find(trimmedName(map));
   if (!found)
     leave(std::make_exception_ptr(
         AbendUnwind{std::string(abend::kMapNotInMapset.code), std::string(abend::kMapNotInMapset.meaning) + " " +

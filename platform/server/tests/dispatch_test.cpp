@@ -339,6 +339,34 @@ TEST(Dispatch, AbendsShowTheTransactionAndTheCode) {
   EXPECT_EQ(counts->commits, 2);
 }
 
+// A RETURN as the program's last step comes back, and the program returns from its entry;
+// the conversation goes on all the same, and a command after it does not run.
+void returnsAtEnd(cics::Api& cics) {
+  if (cics.eib().eibcalen == 1) {  // the conversation's next key
+    showText(cics, std::string("COMMAREA ") + cics.commarea()[0]);
+    return cics.returnAtEnd({});
+  }
+  cics.returnAtEnd({.transid = "RAEN", .commarea = {"Y", 1}});
+  showText(cics, "AFTER RETURN");
+}
+
+TEST(Dispatch, AReturnAtTheEndGoesOnWithoutUnwindingAndEndsTheProgram) {
+  auto counts = std::make_shared<UnitOfWorkCounts>();
+  TestServer ts(countingFiles(counts));
+  Server& server = ts.server();
+  server.defineProgram("ATEND", &returnsAtEnd);
+  server.defineTransaction("RAEN", "ATEND");
+  ScriptedTerminal t(server, "T001");
+  t.clear();
+  t.type("RAEN");
+  t.press(cics::aid::kEnter);
+  EXPECT_TRUE(t.writes().empty()) << "a command after the RETURN ran";
+  t.press(cics::aid::kPf3);  // the conversation it set up takes the next key
+  EXPECT_EQ(trimRight(t.line(0)), "COMMAREA Y");
+  EXPECT_EQ(counts->commits, 2);
+  EXPECT_EQ(counts->backouts, 0);
+}
+
 // ---- output held until the unit of work commits ----
 
 // Whether any write the terminal received holds `text`.

@@ -1,5 +1,6 @@
 #include "tn3270/datastream.h"
 
+#include <algorithm>
 #include <array>
 
 #include "cics/eib.h"
@@ -16,6 +17,17 @@ constexpr std::array<std::uint8_t, 64> kCodeTable = {
 };
 
 constexpr std::uint8_t kBlank = 0x40;
+
+// What goes out for each Latin-1 byte of a screen's data: a null stays a null; a byte
+// whose EBCDIC is a control (or X'FF') shows as a blank.
+constexpr std::array<std::uint8_t, 256> kOutboundOfLatin1 = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 1; c < 256; ++c) {
+    const std::uint8_t e = ebcdic_detail::kEbcdicOfLatin1[static_cast<std::size_t>(c)];
+    table[static_cast<std::size_t>(c)] = e < kBlank || e == 0xFF ? kBlank : e;
+  }
+  return table;
+}();
 
 void put(std::string& out, std::uint8_t byte) { out.push_back(static_cast<char>(byte)); }
 
@@ -67,18 +79,18 @@ std::uint8_t attributeByte(char attributeCharacter) {
 }
 
 void appendData(std::string& out, std::string_view latin1) {
-  for (char c : latin1) {
-    if (c == '\0') {
-      put(out, 0x00);
-      continue;
-    }
-    const std::uint8_t e = toEbcdic(c);
-    put(out, e < kBlank || e == 0xFF ? kBlank : e);
-  }
+  const std::size_t at = out.size();
+  out.resize(at + latin1.size());
+  char* to = out.data() + at;
+  for (char c : latin1) *to++ = static_cast<char>(kOutboundOfLatin1[static_cast<std::uint8_t>(c)]);
 }
 
 std::string encodeWrite(const bms::Outbound& write, int screenSize) {
+  // Room for the whole write at once: the orders of each field and its data.
+  std::size_t size = 8 + (write.text ? 3 + write.text->size() : 0);
+  for (const bms::OutField& field : write.fields) size += 5 + field.data.size();
   std::string out;
+  out.reserve(size);
   put(out, write.erase ? kEraseWrite : kWrite);
   put(out, writeControl(write));
   if (write.text) {
@@ -138,6 +150,16 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
   // position 0.
   bms::InField* field = nullptr;
   std::vector<bms::InField>& fields = result.inbound.fields;
+  // Room for the fields and for each field's data, from where the orders may stand: an
+  // estimate, as an address byte may look like an order.
+  const auto ordersFrom = [&](std::size_t i) {
+    return static_cast<std::size_t>(std::count(record.begin() + static_cast<std::ptrdiff_t>(i), record.end(),
+                                               static_cast<char>(kSetBufferAddress)));
+  };
+  const auto dataRoom = [&](std::size_t from) {
+    return std::min(record.find(static_cast<char>(kSetBufferAddress), from), record.size()) - from;
+  };
+  fields.reserve(ordersFrom(3) + 1);
   for (std::size_t i = 3; i < record.size(); ++i) {
     const std::uint8_t b = byte(i);
     if (b == kSetBufferAddress) {
@@ -147,6 +169,7 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
       fields.push_back({position, {}});
       field = &fields.back();
       i += 2;
+      field->data.reserve(dataRoom(std::min(i + 1, record.size())));
       continue;
     }
     char data = toLatin1(b);
@@ -159,6 +182,7 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
     if (field == nullptr) {
       fields.push_back({0, {}});
       field = &fields.back();
+      field->data.reserve(dataRoom(i));
     }
     // A field's data never reaches past the end of the screen, whatever a client sends.
     if (field->position + static_cast<int>(field->data.size()) < screenSize)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "bms/map.h"
 #include "tn3270/datastream.h"
@@ -131,7 +132,7 @@ void Session::frame(const Queued& item) {
 
 bool Session::flush() {
   if (closed_) return false;
-  unsent_ += protocol_.takeOutput();
+  protocol_.moveOutputTo(unsent_);
   std::size_t sent = 0;
   while (sent < unsent_.size()) {
     const ssize_t n = ::send(socket_, unsent_.data() + sent, unsent_.size() - sent, MSG_NOSIGNAL);
@@ -182,9 +183,9 @@ void Session::ready() {
 
 void Session::record(std::string_view datastream) {
   if (printer_) return;  // a printer's replies carry nothing for the server
-  const ds::Decoded decoded = ds::decodeInbound(datastream, bms::kScreenSize);
+  ds::Decoded decoded = ds::decodeInbound(datastream, bms::kScreenSize);
   if (decoded.kind != ds::Decoded::Kind::Attention || awaitingAnswer_.exchange(true)) return;
-  attentions_.push_back(decoded.inbound);
+  attentions_.push_back(std::move(decoded.inbound));
 }
 
 }  // namespace tn3270

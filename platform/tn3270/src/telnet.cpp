@@ -17,6 +17,20 @@ std::string upper(std::string_view s) {
 
 char byte(std::uint8_t b) { return static_cast<char>(b); }
 
+// Appends the bytes with each IAC doubled, a run between two IACs at a time.
+void appendEscaped(std::string& out, std::string_view bytes) {
+  for (;;) {
+    const std::size_t iac = bytes.find(byte(kIac));
+    if (iac == std::string_view::npos) {
+      out.append(bytes);
+      return;
+    }
+    out.append(bytes.substr(0, iac + 1));
+    out.push_back(byte(kIac));
+    bytes.remove_prefix(iac + 1);
+  }
+}
+
 // Functions this server agrees to. RESPONSES costs nothing: every record goes out asking
 // for no response.
 bool supported(std::uint8_t function) { return function == tn3270e::kResponses; }
@@ -37,17 +51,26 @@ void Protocol::open() { sendOption(kDo, kTn3270e); }
 
 std::string Protocol::takeOutput() { return std::exchange(output_, {}); }
 
+void Protocol::moveOutputTo(std::string& out) {
+  out += output_;
+  output_.clear();
+}
+
 void Protocol::receive(std::string_view bytes) {
-  for (char c : bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (failed()) return;
+    const char c = bytes[i];
     const auto b = static_cast<std::uint8_t>(c);
     switch (parse_) {
       case Parse::Data:
         if (b == kIac) {
           parse_ = Parse::Iac;
         } else if (ready_) {
-          if (record_.size() >= kMaxRecord) return fail("record too long");
-          record_.push_back(c);
+          // The record's bytes up to the next IAC, at once.
+          const std::size_t end = std::min(bytes.find(byte(kIac), i), bytes.size());
+          if (record_.size() + (end - i) > kMaxRecord) return fail("record too long");
+          record_.append(bytes.substr(i, end - i));
+          i = end - 1;
         }
         break;  // text before 3270 mode means nothing to us
       case Parse::Iac:
@@ -245,11 +268,14 @@ void Protocol::becomeReady() {
 
 void Protocol::onRecord() {
   if (!ready_) return;
-  std::string record = std::exchange(record_, {});
+  // The record is handed on from a buffer of its own, and both keep their room for the next.
+  record_.swap(delivered_);
+  record_.clear();
+  std::string_view record(delivered_);
   if (mode_ == Mode::Extended) {
     if (record.size() < tn3270e::kHeaderLength) return;
     if (static_cast<std::uint8_t>(record[0]) != tn3270e::k3270Data) return;  // responses etc.
-    record.erase(0, tn3270e::kHeaderLength);
+    record.remove_prefix(tn3270e::kHeaderLength);
   }
   handler_.record(record);
 }
@@ -263,19 +289,16 @@ void Protocol::sendEndOfJob() {
 }
 
 void Protocol::sendFramed(std::uint8_t dataType, std::string_view data) {
-  std::string record;
+  output_.reserve(output_.size() + data.size() + 16);
   if (mode_ == Mode::Extended) {
     // No response asked for; the sequence number only helps someone reading a trace.
-    record = {byte(dataType), 0, 0, byte(static_cast<std::uint8_t>(sequence_ >> 8)),
-              byte(static_cast<std::uint8_t>(sequence_))};
+    const char header[] = {byte(dataType), 0, 0, byte(static_cast<std::uint8_t>(sequence_ >> 8)),
+                           byte(static_cast<std::uint8_t>(sequence_))};
+    appendEscaped(output_, {header, sizeof header});
     ++sequence_;
   }
-  record += data;
-  for (char c : record) {
-    output_.push_back(c);
-    if (static_cast<std::uint8_t>(c) == kIac) output_.push_back(c);
-  }
-  output_ += std::string{byte(kIac), byte(kEor)};
+  appendEscaped(output_, data);
+  output_ += {byte(kIac), byte(kEor)};
 }
 
 void Protocol::fail(std::string why) {
@@ -288,10 +311,7 @@ void Protocol::sendOption(std::uint8_t verb, std::uint8_t option) {
 
 void Protocol::sendSub(std::string_view body) {
   output_ += std::string{byte(kIac), byte(kSb)};
-  for (char c : body) {
-    output_.push_back(c);
-    if (static_cast<std::uint8_t>(c) == kIac) output_.push_back(c);
-  }
+  appendEscaped(output_, body);
   output_ += std::string{byte(kIac), byte(kSe)};
 }
 

@@ -45,6 +45,14 @@ struct Fixture : ::testing::Test {
     ASSERT_EQ(say(b({kIac, kWill, kTn3270e})), sub(b({kTn3270e, tn3270e::kSend, tn3270e::kDeviceType})));
     say(sub(b({kTn3270e, tn3270e::kDeviceType, tn3270e::kRequest}) + deviceRequest));
   }
+
+  void negotiateTraditional() {
+    protocol.open();
+    say(b({kIac, kWont, kTn3270e}));
+    say(b({kIac, kWill, kTerminalType}));
+    say(sub(b({kTerminalType, kIs}) + "IBM-3278-2"));
+    say(b({kIac, kWill, kEndOfRecord, kIac, kDo, kEndOfRecord, kIac, kWill, kBinary, kIac, kDo, kBinary}));
+  }
 };
 
 using Extended = Fixture;
@@ -177,6 +185,27 @@ TEST_F(Fixture, HostileClientsEndInFailure) {
     EXPECT_TRUE(p.failed()) << c.name;
     EXPECT_FALSE(p.isReady()) << c.name;
   }
+}
+
+TEST_F(Traditional, RecordsKeepEveryByteAcrossReadsAndDoubledIacs) {
+  negotiateTraditional();
+  ASSERT_TRUE(protocol.isReady());
+  // A record split across reads, an escaped IAC inside a run and one split between reads,
+  // then a second record in the same read.
+  say(b({0x7D, 0x40, kIac, kIac}) + "AB");
+  say(b({kIac}));
+  say(b({kIac, 0x41, kIac, kEor, 0x6D, kIac, kEor}));
+  ASSERT_EQ(handler.records.size(), 2u);
+  EXPECT_EQ(handler.records[0], b({0x7D, 0x40, kIac, 'A', 'B', kIac, 0x41}));
+  EXPECT_EQ(handler.records[1], b({0x6D}));
+  // A record as long as the limit still arrives whole.
+  say(std::string(Protocol::kMaxRecord, 'A') + b({kIac, kEor}));
+  ASSERT_EQ(handler.records.size(), 3u);
+  EXPECT_EQ(handler.records[2].size(), Protocol::kMaxRecord);
+  EXPECT_FALSE(protocol.failed());
+
+  protocol.sendRecord(b({kIac, 0xF1, kIac, kIac, 0x40}));
+  EXPECT_EQ(protocol.takeOutput(), b({kIac, kIac, 0xF1, kIac, kIac, kIac, kIac, 0x40, kIac, kEor}));
 }
 
 TEST_F(Extended, EndlessRecordFails) {

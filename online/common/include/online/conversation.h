@@ -13,8 +13,9 @@
 // Each task gets a fresh Conversation: the working copy of the SessionCommarea, the
 // symbolic map (all X'00', so that unset fields go out with the map's own values), the
 // cursor and the response of the last RESP command. A handler that returns has the screen
-// sent and the conversation continued; the routines marked [[noreturn]] end the program's
-// part of the task, so nothing after them runs.
+// sent and the conversation continued, and conversationMain returns once it has issued that
+// RETURN (the program's entry ends with it); the routines marked [[noreturn]] end the
+// program's part of the task, so nothing after them runs.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@
 #include "online/transfer.h"
 
 namespace online {
+
+class ScreenHandlers;
 
 // What the frame and the routines need to know of one screen program.
 struct ScreenProgram {
@@ -105,6 +108,8 @@ class Conversation {
   // ReceiveScreen: RECEIVE MAP into the symbolic map (a MAPFAIL leaves it as it was).
   cics::Resp receiveScreen();
   void sendMessageText(std::string_view text);
+  // RETURN TRANSID of the program's own transaction with the working copy.
+  cics::ReturnOptions continuation();
   [[noreturn]] void continueConversation();
   [[noreturn]] void endTask();
   [[noreturn]] void sendAndContinue();
@@ -121,6 +126,12 @@ class Conversation {
 
   void deleteTerminalQueue(std::string_view prefix) { online::deleteTerminalQueue(cics, prefix); }
   std::string terminalQueue(std::string_view prefix) { return terminalQueueName(eib(), prefix); }
+
+ private:
+  friend void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers);
+  // Issues the RETURN and leaves the program's part of the task.
+  [[noreturn]] void end(const cics::ReturnOptions& ret);
+  bool inFrame_ = false;  // conversationMain runs it: the frame takes the way out
 };
 
 // A program's branches.
@@ -144,7 +155,8 @@ class ScreenHandlers {
 
 // ConversationMain: start test, intake, transfer state, first display or resumed
 // conversation; a handler that returns has its screen sent and the conversation continued.
-[[noreturn]] void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers);
+// It returns only after its own last RETURN, and the entry returns straight after it.
+void conversationMain(cics::Api& cics, const ScreenProgram& program, ScreenHandlers& handlers);
 
 // What a program typed on a clear screen answers (ScreenProgram::startText).
 namespace start_text {

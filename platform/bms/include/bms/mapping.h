@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 
+#include "bms/loaded_mapset.h"
 #include "bms/map.h"
 #include "bms/stream.h"
 #include "cics/api.h"
@@ -30,7 +31,9 @@ struct Rendering {
 
 // SEND MAP: every field of the map (constants too) as a field start with its attribute and
 // data, taken from the symbolic map where it has a value and from the map otherwise.
-// options.map / mapset are not looked at: `map` is the one they name.
+// options.map / mapset are not looked at: `map` is the one they name. A map of a
+// LoadedMapset comes with its check done; a bare MapDef is checked here.
+Rendering renderMap(const CheckedMap& map, const cics::SendMapOptions& options);
 Rendering renderMap(const MapDef& map, const cics::SendMapOptions& options);
 
 // SEND TEXT: the text laid from position 0 on an unformatted screen.
@@ -41,6 +44,7 @@ Rendering renderText(const cics::SendTextOptions& options);
 // field's length, with its length set to the count of bytes received; every other named
 // field gets X'00' data and length 0. The attribute bytes come back X'00' and the prefix
 // is left alone.
+cics::Resp receiveMap(const CheckedMap& map, const Inbound& input, std::span<char> symbolic);
 cics::Resp receiveMap(const MapDef& map, const Inbound& input, std::span<char> symbolic);
 
 // What is wrong with a map definition, or empty when it is sound: every field on the

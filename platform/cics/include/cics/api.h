@@ -9,7 +9,8 @@
 // and returns its response. Issued "with RESP or NOHANDLE" means the program takes the
 // returned value; issued "without either" means it passes it to raise(), which turns any
 // response but NORMAL into the exception Condition. A Condition the program does not catch
-// abends the task. RETURN, a successful XCTL and ABEND end the program: they never return.
+// abends the task. RETURN, a successful XCTL and ABEND end the program: they never return,
+// except returnAtEnd, the RETURN a program issues as its very last step.
 //
 // A LENGTH of 0 on an area the command sends (COMMAREA, FROM) means the whole area; a
 // LENGTH beyond the area, or negative, answers LENGERR.
@@ -235,6 +236,12 @@ class Api {
   // Returns only when the transfer failed (PGMIDERR, INVREQ, LENGERR).
   [[nodiscard]] virtual Resp xctl(const XctlOptions&) = 0;
   [[noreturn]] virtual void returnTo(const ReturnOptions&) = 0;  // RETURN [TRANSID ...]
+  // The same RETURN as the last step of a program, which then returns from its entry at
+  // once: the task goes on as after returnTo, without unwinding the program. The program's
+  // part is over all the same: a command it issues after it does not run, but ends the
+  // program there as returnTo would have. An interface that passes commands on to another
+  // and does not pass this one on ends the program by returnTo.
+  virtual void returnAtEnd(const ReturnOptions& o) { returnTo(o); }
   [[noreturn]] virtual void abend(std::string_view code) = 0;
 
   // interval control

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bms/map.h"
+#include "bms/loaded_mapset.h"
 #include "bms/stream.h"
 #include "cics/api.h"
 #include "cics/clock.h"
@@ -30,8 +30,8 @@ class Region {
   virtual ~Region() = default;
   // The program's entry, loading it on first use; nullptr when it is not installed.
   virtual ProgramEntry findProgram(std::string_view name) = 0;
-  // The mapset's definitions; nullptr when it is not installed.
-  virtual const bms::MapsetDef* findMapset(std::string_view name) = 0;
+  // The mapset, its maps checked once when it was loaded; nullptr when it is not installed.
+  virtual const bms::LoadedMapset* findMapset(std::string_view name) = 0;
   virtual TempStorage& tempStorage() = 0;
   virtual LocalTime now() = 0;
   virtual bool transactionDefined(std::string_view transid) = 0;

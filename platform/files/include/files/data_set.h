@@ -58,6 +58,15 @@ class DataSet {
   struct Pool;
 
  public:
+  // A reading connection's page cache, in KiB: walks read each page once, lookups keep the
+  // upper levels of the tree; the idle readers of a busy data set hold 32 MiB at most.
+  // (Benchmarks give their plain SQLite loops the same.)
+  static constexpr std::string_view kReaderCache = "PRAGMA cache_size=-512";
+  // A reading connection also maps the file, up to this size: a walk reads its pages in
+  // place instead of copying each through the kernel. The mapping is the operating
+  // system's own page cache, shared by all connections.
+  static constexpr std::string_view kReaderMap = "PRAGMA mmap_size=268435456";
+
   // Which way to look from a key: the first record at or after it, after it, at or before
   // it, before it.
   enum class Seek { AtOrAfter, After, AtOrBefore, Before };

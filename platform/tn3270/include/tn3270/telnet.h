@@ -98,6 +98,8 @@ class Protocol {
   void receive(std::string_view bytes);
   // Bytes to send to the client; empties the queue.
   std::string takeOutput();
+  // The same, appended to `out`; the protocol keeps its buffer's room for the next bytes.
+  void moveOutputTo(std::string& out);
 
   // Frames one outbound 3270 record. Only in 3270 mode.
   void sendRecord(std::string_view datastream);
@@ -133,6 +135,7 @@ class Protocol {
   std::uint8_t verb_ = 0;
   std::string sub_;
   std::string record_;
+  std::string delivered_;  // the last record, as handed to the handler
   std::string output_;
   std::string failure_;
   bool ready_ = false;
