@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "s3270.h"
+#include "telnet_reader.h"
 #include "tn3270/datastream.h"
 #include "tn3270/ebcdic.h"
 #include "tn3270/telnet.h"
@@ -112,34 +113,20 @@ bool RawTerminal::key(std::uint8_t aid, int cursor, const std::vector<std::pair<
 }
 
 bool RawTerminal::step() {
-  const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(in_[parsed_ + i]); };
-  const std::size_t left = in_.size() - parsed_;
-  if (at(0) != telnet::kIac) {
-    record_.push_back(in_[parsed_++]);
-    return true;
-  }
-  if (left < 2) return false;
-  const std::uint8_t command = at(1);
-  std::size_t used = 2;
-  if (command == telnet::kIac) {
-    record_.push_back(in_[parsed_ + 1]);
-  } else if (command == telnet::kEor) {
+  using Kind = TelnetElement::Kind;
+  const TelnetElement element = nextTelnetElement(std::string_view(in_).substr(parsed_));
+  if (element.kind == Kind::Incomplete) return false;
+  parsed_ += element.length;
+  if (element.kind == Kind::RecordByte) {
+    record_.push_back(element.byte);
+  } else if (element.kind == Kind::EndOfRecord) {
     apply(record_);
     record_.clear();
-  } else if (command == telnet::kDo || command == telnet::kWill || command == telnet::kDont ||
-             command == telnet::kWont) {
-    if (left < 3) return false;
-    negotiate(command, at(2));
-    used = 3;
-  } else if (command == telnet::kSb) {
-    const std::size_t end = in_.find({iac(telnet::kIac), iac(telnet::kSe)}, parsed_ + 2);
-    if (end == std::string::npos) return false;
-    if (end >= parsed_ + 4 && at(2) == telnet::kTerminalType && at(3) == telnet::kSend)
-      sendAll(std::string{iac(telnet::kIac), iac(telnet::kSb), iac(telnet::kTerminalType), iac(telnet::kIs)} +
-              kTerminalType + std::string{iac(telnet::kIac), iac(telnet::kSe)});
-    used = end + 2 - parsed_;
+  } else if (element.kind == Kind::Option) {
+    negotiate(element.verb, element.option);
+  } else if (element.kind == Kind::TerminalTypeAsked) {
+    sendAll(terminalTypeAnswer(kTerminalType));
   }
-  parsed_ += used;
   return true;
 }
 
