@@ -69,6 +69,7 @@
 
 #include "cics/eib.h"
 #include "s3270.h"
+#include "telnet_reader.h"
 #include "tn3270/datastream.h"
 #include "tn3270/ebcdic.h"
 #include "tn3270/host.h"
@@ -192,42 +193,14 @@ class Terminal {
 
   // Takes one telnet element from in_; false when it is not complete yet.
   bool step() {
-    const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(in_[parsed_ + i]); };
-    const std::size_t left = in_.size() - parsed_;
-    if (at(0) != telnet::kIac) {
-      record_.push_back(in_[parsed_++]);
-      return true;
-    }
-    if (left < 2) return false;
-    const std::uint8_t command = at(1);
-    if (command == telnet::kIac) {
-      record_.push_back(in_[parsed_ + 1]);
-      parsed_ += 2;
-    } else if (command == telnet::kEor) {
-      parsed_ += 2;
-      onRecord();
-    } else if (command == telnet::kDo || command == telnet::kWill || command == telnet::kDont ||
-               command == telnet::kWont) {
-      if (left < 3) return false;
-      onOption(command, at(2));
-      parsed_ += 3;
-    } else if (command == telnet::kSb) {
-      const std::size_t end = in_.find({static_cast<char>(telnet::kIac), static_cast<char>(telnet::kSe)},
-                                       parsed_ + 2);
-      if (end == std::string::npos) return false;
-      const std::string body = in_.substr(parsed_ + 2, end - parsed_ - 2);
-      parsed_ = end + 2;
-      if (body.size() >= 2 && static_cast<std::uint8_t>(body[0]) == telnet::kTerminalType &&
-          static_cast<std::uint8_t>(body[1]) == telnet::kSend) {
-        std::string reply = {static_cast<char>(telnet::kIac), static_cast<char>(telnet::kSb),
-                             static_cast<char>(telnet::kTerminalType), static_cast<char>(telnet::kIs)};
-        reply += "IBM-3278-2";
-        reply += {static_cast<char>(telnet::kIac), static_cast<char>(telnet::kSe)};
-        sendAll(reply);
-      }
-    } else {
-      parsed_ += 2;
-    }
+    using Kind = testing::TelnetElement::Kind;
+    const testing::TelnetElement element = testing::nextTelnetElement(std::string_view(in_).substr(parsed_));
+    if (element.kind == Kind::Incomplete) return false;
+    parsed_ += element.length;
+    if (element.kind == Kind::RecordByte) record_.push_back(element.byte);
+    else if (element.kind == Kind::EndOfRecord) onRecord();
+    else if (element.kind == Kind::Option) onOption(element.verb, element.option);
+    else if (element.kind == Kind::TerminalTypeAsked) sendAll(testing::terminalTypeAnswer("IBM-3278-2"));
     return true;
   }
 

@@ -114,6 +114,7 @@ struct Listener::State {
   std::deque<std::function<void()>> jobs;
   std::vector<Owned> handedBack;  // from workers, for the watcher
   std::vector<std::thread> workers;
+  std::vector<std::thread> retired;  // ended: joined by the next submit, or at the stop
   int idleWorkers = 0;
   int busyJobs = 0;
   std::size_t open = 0;  // connections, watched or running
@@ -153,6 +154,8 @@ struct Listener::State {
 
   void submit(std::function<void()> job) {
     std::lock_guard lock(mutex);
+    for (std::thread& done : retired) done.join();
+    retired.clear();
     jobs.push_back(std::move(job));
     ++busyJobs;
     if (idleWorkers < static_cast<int>(jobs.size()))
@@ -161,13 +164,16 @@ struct Listener::State {
       jobReady.notify_one();
   }
 
+  // A worker left idle for options.idleWorkerTimeout retires: a flood of calls leaves no
+  // threads behind once it has passed.
   void work() {
     std::unique_lock lock(mutex);
     for (;;) {
       ++idleWorkers;
-      jobReady.wait(lock, [this] { return !jobs.empty() || (stopping && busyJobs == 0); });
+      jobReady.wait_for(lock, options.idleWorkerTimeout,
+                        [this] { return !jobs.empty() || (stopping && busyJobs == 0); });
       --idleWorkers;
-      if (jobs.empty()) return;
+      if (jobs.empty()) break;
       std::function<void()> job = std::move(jobs.front());
       jobs.pop_front();
       lock.unlock();
@@ -178,15 +184,30 @@ struct Listener::State {
         jobReady.notify_all();
       }
     }
+    // Its thread goes to `retired`, unless the stop has taken it to join.
+    const auto me = std::find_if(workers.begin(), workers.end(),
+                                 [](const std::thread& w) { return w.get_id() == std::this_thread::get_id(); });
+    if (me == workers.end()) return;
+    retired.push_back(std::move(*me));
+    workers.erase(me);
   }
 
   void handBack(Owned connection) {
     connection->idleSince = Clock::now();
     {
       std::lock_guard lock(mutex);
-      handedBack.push_back(std::move(connection));
+      if (!stopping) {
+        handedBack.push_back(std::move(connection));
+        connection = nullptr;
+      }
     }
-    wake();
+    if (!connection) {
+      wake();
+      return;
+    }
+    // Nobody watches it any more: its unit goes now, so that a call still running is not
+    // left waiting for its locks until the stop.
+    if (connection->unitOfWork) connection->unitOfWork->backout();
   }
 
   // Ends a connection on a worker: backing out its unit of work may take a while.
@@ -468,15 +489,26 @@ struct Listener::State {
       watcher.join();
     }
     // The waiting units go first, so that a call still running is not left waiting for
-    // their locks; running calls end on their own and their connections come back here.
+    // their locks; running calls end on their own, and their units are backed out as
+    // they are handed back.
+    std::vector<Owned> waiting;
+    {
+      std::lock_guard lock(mutex);
+      waiting.swap(handedBack);
+    }
     backOutAll(watched);
+    backOutAll(waiting);
+    std::vector<std::thread> threads;
     {
       std::unique_lock lock(mutex);
       allIdle.wait(lock, [this] { return busyJobs == 0; });
       jobReady.notify_all();
+      // No job runs, and none can come: the watcher is gone.
+      threads.swap(workers);
+      for (std::thread& done : retired) threads.push_back(std::move(done));
+      retired.clear();
     }
-    for (std::thread& worker : workers) worker.join();
-    backOutAll(handedBack);
+    for (std::thread& worker : threads) worker.join();
     for (int fd : {listenFd, wakeFds[0], wakeFds[1]})
       if (fd >= 0) ::close(fd);
     std::error_code ignored;

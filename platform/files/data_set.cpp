@@ -23,11 +23,6 @@ constexpr std::array<std::string_view, 6> kOrderedSql = {
 };
 constexpr std::string_view kGetSql = "SELECT key, data FROM records WHERE key = ?1";
 
-// Reading connections kept open for the next reader (a server runs a task per busy
-// terminal, and a list task browses twice); more are opened while more threads read at
-// once, and closed again when they come back to a full pool.
-constexpr std::size_t kIdleReaders = 64;
-
 bool forward(DataSet::Seek seek) { return seek == DataSet::Seek::AtOrAfter || seek == DataSet::Seek::After; }
 
 std::size_t orderedSlot(bool keyed, DataSet::Seek seek) {
@@ -100,7 +95,7 @@ struct DataSet::Pool {
 
   void giveBack(std::unique_ptr<Connection> connection) {
     std::lock_guard lock(mutex);
-    if (idle.size() < kIdleReaders) idle.push_back(std::move(connection));
+    if (idle.size() < DataSet::kIdleReaders) idle.push_back(std::move(connection));
   }
 
   const std::filesystem::path path;

@@ -287,6 +287,11 @@ bool FileManager::isDefined(std::string_view fileName) const { return impl_->ins
 
 void FileManager::installDefinitions() { impl_->install(); }
 
+std::size_t FileManager::descriptorsKept() const {
+  std::shared_lock lock(impl_->definitionsMutex);
+  return (impl_->definitions.size() + 1) * DataSet::kDescriptorsKept;
+}
+
 std::vector<FileDefinition> FileManager::filesWithoutDataSet() const {
   std::vector<FileDefinition> missing;
   std::shared_lock lock(impl_->definitionsMutex);

@@ -30,6 +30,7 @@
 
 #include "eci/server_runner.h"
 #include "files/file_control.h"
+#include "open_files_limit.h"
 #include "server/server.h"
 #include "server/work_setup.h"
 #include "tn3270/server_host.h"
@@ -158,6 +159,12 @@ int main(int argc, char** argv) {
   // Said now, not at the first use of the file, where a program can only report it failed.
   for (const files::FileDefinition& file : fileManager->filesWithoutDataSet())
     log("file " + file.name + ": data set " + file.dataSetName + " does not exist");
+  // Descriptors for every client the listeners take and every data set, and the server's
+  // own (log, listening sockets, event loops, libraries, readers beyond those kept).
+  constexpr std::size_t kOwnDescriptors = 256;
+  const std::size_t openFiles = static_cast<std::size_t>(args.terminals.maxConnections) +
+                                args.externalCalls.maxConnections + fileManager->descriptorsKept() + kOwnDescriptors;
+  if (const std::string limited = server::raiseOpenFilesLimit(openFiles); !limited.empty()) log(limited);
 
   server::ServerOptions options;
   options.workDirectory = args.work;

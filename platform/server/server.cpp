@@ -100,8 +100,15 @@ struct Server::Impl final : cics::Region {
 
   // The worker pool.
   std::mutex poolMutex;
-  std::condition_variable workReady;
+  // An idle worker, asleep until a key takes it off the idle stack (and sets `woken`).
+  // Shared with the key's thread, which signals it after the pool's lock is released.
+  struct Sleeper {
+    std::condition_variable wake;
+    bool woken = false;
+  };
+  std::vector<std::shared_ptr<Sleeper>> sleepers;  // the idle workers, the last to sleep last
   std::condition_variable queueWatch;     // wakes watchQueue
+  bool watcherAsleep = false;             // watchQueue waits for a key that finds no worker
   std::thread watcher;
   std::condition_variable idle;           // a terminal's work is done, or a worker ended
   int idleWaiters = 0;                    // callers waiting on `idle`
@@ -112,12 +119,6 @@ struct Server::Impl final : cics::Region {
   std::deque<Ready> ready;                // terminals with work to run, oldest first
   int scheduledTerminals = 0;
   int workers = 0;
-  int idleWorkers = 0;
-  // A worker that has just finished looks for the next key for a moment before it sleeps:
-  // under load the next key comes within that moment and is taken without a wake-up.
-  static constexpr auto kLookAround = std::chrono::microseconds(2000);
-  std::atomic<std::size_t> readyLength{0};  // ready.size(), for the worker looking around
-  int lookingWorkers = 0;                   // workers looking around: counted idle, not asleep
   int busyWorkers = 0;
   int maxWorkers = 0;
   std::vector<std::thread> running;       // a worker's thread, until it ends
@@ -148,9 +149,13 @@ struct Server::Impl final : cics::Region {
   // ---- the terminal table ----
   std::shared_ptr<Terminal> find(std::string_view termid);
   std::shared_ptr<Terminal> findOrAdd(const std::string& termid);
-  // With the table held: a terminal nobody uses is free to connect under.
-  static bool taken(const Terminal& t) { return t.device || t.scheduled; }
+  // With the table held: an id is taken while a client is connected under it, and only
+  // then. A task of an earlier connection may still run for it; a new connection's work
+  // waits for that task, and starts without what the earlier connection left.
+  static bool taken(const Terminal& t) { return t.device != nullptr; }
   std::string freeGeneratedId();  // with the table held exclusively
+  // With the table held exclusively and t's lock: the queues of a connection that ended.
+  void deleteOwedQueues(Terminal& t);
   // With the table held exclusively and t's lock: what a terminal that is gone leaves.
   void release(Terminal& t);
 
@@ -161,8 +166,10 @@ struct Server::Impl final : cics::Region {
   void startWorker();                    // with the pool held
   void watchQueue();
   void workerLoop();
-  void lookAround(std::unique_lock<std::mutex>& lock);
+  // With the pool held: waits on the idle stack; false when the wait timed out.
+  bool sleep(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Sleeper>& self);
   void serve(const std::shared_ptr<Terminal>& t);
+  bool handOn(const std::shared_ptr<Terminal>& t);
   void runWork(Terminal& t, Work work);
   void enqueueStarts(std::vector<cics::StartRequest>& starts);
   std::optional<std::string> programOf(std::string_view transid);
@@ -196,14 +203,17 @@ std::string Server::Impl::freeGeneratedId() {
   return {};
 }
 
+void Server::Impl::deleteOwedQueues(Terminal& t) {
+  if (!t.queuesOwed) return;
+  t.queuesOwed = false;
+  std::vector<std::string> longer;  // other terminals whose ids end in this one
+  for (const auto& [id, other] : terminals)
+    if (id.size() > t.id.size() && id.ends_with(t.id)) longer.push_back(id);
+  queues.deleteTerminalQueues(t.id, longer);
+}
+
 void Server::Impl::release(Terminal& t) {
-  if (t.queuesOwed) {
-    t.queuesOwed = false;
-    std::vector<std::string> longer;  // other terminals whose ids end in this one
-    for (const auto& [id, other] : terminals)
-      if (id.size() > t.id.size() && id.ends_with(t.id)) longer.push_back(id);
-    queues.deleteTerminalQueues(t.id, longer);
-  }
+  deleteOwedQueues(t);
   if (!t.defined && !t.id.empty()) {
     auto it = terminals.find(t.id);
     if (it != terminals.end() && it->second.get() == &t) terminals.erase(it);
@@ -218,37 +228,48 @@ void Server::Impl::enqueue(const std::shared_ptr<Terminal>& t, Work work) {
 }
 
 void Server::Impl::schedule(std::shared_ptr<Terminal> t, bool again) {
+  std::shared_ptr<Sleeper> woken;
   bool wakeWatcher = false;
   {
     std::lock_guard lock(poolMutex);
     if (!again) ++scheduledTerminals;
     ready.push_back({std::move(t), std::chrono::steady_clock::now()});
-    readyLength.store(ready.size(), std::memory_order_release);
     if (stopping) return;
-    // Workers enough to keep the processors busy; more only while the queue stands still
-    // (tasks waiting for locks rather than running), so that such tasks seldom hold up the
-    // other terminals' keys.
-    if (idleWorkers < static_cast<int>(ready.size()) && workers < busyWorkers) {
+    // Rescheduled by the worker that ran it: that worker takes a key as soon as it is back.
+    if (again) return;
+    if (!sleepers.empty()) {
+      // The most recently idle worker: its stack and caches are warm, and the others are
+      // left idle long enough to retire.
+      woken = std::move(sleepers.back());
+      sleepers.pop_back();
+      woken->woken = true;
+    } else if (workers < busyWorkers) {
+      // Workers enough to keep the processors busy; more only while the queue stands
+      // still (tasks waiting for locks rather than running), so that such tasks seldom
+      // hold up the other terminals' keys.
       startWorker();
       return;
+    } else if (watcherAsleep) {
+      // No worker is free for this key: the watcher sees to it that it does not wait long.
+      watcherAsleep = false;
+      wakeWatcher = true;
     }
-    wakeWatcher = idleWorkers == 0;
-    // A worker looking around takes this key, when it is the only one waiting.
-    if (static_cast<int>(ready.size()) <= lookingWorkers) return;
   }
-  // Signalled after the lock is released: the worker woken does not wait for it again.
-  workReady.notify_one();
+  // Signalled after the lock is released: the thread woken does not wait for it again.
+  if (woken) woken->wake.notify_one();
   if (wakeWatcher) queueWatch.notify_one();
 }
 
-// Watches the ready queue while it holds work and no worker is idle: when its oldest key
-// has waited kStalledQueue, the workers are waiting for something else (locks, mostly),
-// and one more is started.
+// Watches the ready queue while it holds work: when its oldest key has waited
+// kStalledQueue, the workers are waiting for something else (locks, mostly), and one more
+// is started. Every key that finds no free worker wakes it, or finds it awake: it sleeps
+// only while the queue is empty.
 void Server::Impl::watchQueue() {
   std::unique_lock lock(poolMutex);
   while (!stopping) {
-    if (ready.empty() || idleWorkers > 0) {
-      queueWatch.wait(lock);
+    if (ready.empty()) {
+      watcherAsleep = true;
+      queueWatch.wait(lock, [this] { return !watcherAsleep || stopping; });
       continue;
     }
     const auto waited = std::chrono::steady_clock::now() - ready.front().since;
@@ -268,48 +289,40 @@ void Server::Impl::startWorker() {
   running.emplace_back([this] { workerLoop(); });
 }
 
+bool Server::Impl::sleep(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Sleeper>& self) {
+  self->woken = false;
+  sleepers.push_back(self);
+  if (self->wake.wait_for(lock, options.idleWorkerTimeout, [&] { return self->woken || stopping; })) return true;
+  std::erase(sleepers, self);  // no key took it off the stack
+  return false;
+}
+
 void Server::Impl::workerLoop() {
+  const auto self = std::make_shared<Sleeper>();
   std::unique_lock lock(poolMutex);
   for (;;) {
-    ++idleWorkers;
-    if (ready.empty() && !stopping && lookingWorkers == 0) lookAround(lock);
-    const bool woken = workReady.wait_for(lock, options.idleWorkerTimeout,
-                                          [this] { return stopping || !ready.empty(); });
-    --idleWorkers;
-    if (stopping) break;
-    if (!woken) {
+    if (ready.empty() && !stopping && !sleep(lock, self)) {
       if (workers > kKeptWorkers) break;  // idle too long: retire
       continue;
     }
+    if (stopping) break;
+    if (ready.empty()) continue;  // woken, but a worker coming back took the key first
     std::shared_ptr<Terminal> t = std::move(ready.front().terminal);
     ready.pop_front();
-    readyLength.store(ready.size(), std::memory_order_release);
     lock.unlock();
     serve(t);
     lock.lock();
   }
   // The thread's object goes to `ended`, to be joined by whoever starts the next worker.
-  const auto self = std::find_if(running.begin(), running.end(),
-                                 [](const std::thread& w) { return w.get_id() == std::this_thread::get_id(); });
-  ended.push_back(std::move(*self));
-  running.erase(self);
+  const auto me = std::find_if(running.begin(), running.end(),
+                               [](const std::thread& w) { return w.get_id() == std::this_thread::get_id(); });
+  ended.push_back(std::move(*me));
+  running.erase(me);
   --workers;
   if (idleWaiters > 0) idle.notify_all();
 }
 
-// One worker at a time: the pool's lock is released while it looks.
-void Server::Impl::lookAround(std::unique_lock<std::mutex>& lock) {
-  ++lookingWorkers;
-  lock.unlock();
-  const auto until = std::chrono::steady_clock::now() + kLookAround;
-  while (readyLength.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < until)
-    std::this_thread::yield();
-  lock.lock();
-  --lookingWorkers;
-}
-
-// Runs the terminal's next piece of work, then hands the terminal on: back to the ready
-// queue when more is waiting, else it is idle (and released when it is gone).
+// Runs the terminal's next piece of work, then hands the terminal on.
 void Server::Impl::serve(const std::shared_ptr<Terminal>& t) {
   std::optional<Work> work;
   {
@@ -321,30 +334,38 @@ void Server::Impl::serve(const std::shared_ptr<Terminal>& t) {
     }
   }
   if (work) runWork(*t, std::move(*work));
-  bool gone = false;
-  {
-    std::lock_guard lock(t->mutex);
-    if (!t->work.empty()) {
-      schedule(t, true);
-      return;
-    }
-    gone = !t->device && (t->queuesOwed || !t->defined);
-    if (!gone) t->scheduled = false;
-  }
-  if (gone) {
-    std::unique_lock table(tableMutex);
-    std::lock_guard lock(t->mutex);
-    t->scheduled = false;
-    if (!t->work.empty()) {  // a START came for it meanwhile
-      t->scheduled = true;
-      schedule(t, true);
-      return;
-    }
-    if (!t->device) release(*t);
-  }
+  if (!handOn(t)) return;
   std::lock_guard lock(poolMutex);
   --scheduledTerminals;
   if (idleWaiters > 0) idle.notify_all();
+}
+
+// Back to the ready queue when more is waiting (false); else the terminal is idle, and
+// what an ended connection left is released (true).
+bool Server::Impl::handOn(const std::shared_ptr<Terminal>& t) {
+  {
+    std::lock_guard lock(t->mutex);
+    if (!t->queuesOwed && (t->device || t->defined)) {
+      if (!t->work.empty()) {
+        schedule(t, true);
+        return false;
+      }
+      t->scheduled = false;
+      return true;
+    }
+  }
+  std::unique_lock table(tableMutex);
+  std::lock_guard lock(t->mutex);
+  // A client connected under the id since the connection ended starts clean: the queues
+  // go before its work runs. Without one, they go after the work left (STARTs).
+  if (t->device || t->work.empty()) deleteOwedQueues(*t);
+  if (!t->work.empty()) {
+    schedule(t, true);
+    return false;
+  }
+  t->scheduled = false;
+  if (!t->device) release(*t);
+  return true;
 }
 
 std::optional<std::string> Server::Impl::programOf(std::string_view transid) {
@@ -466,7 +487,8 @@ Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(o
 Server::~Server() {
   std::unique_lock lock(impl_->poolMutex);
   impl_->stopping = true;
-  impl_->workReady.notify_all();
+  for (const auto& sleeper : impl_->sleepers) sleeper->wake.notify_one();
+  impl_->sleepers.clear();
   impl_->queueWatch.notify_all();
   ++impl_->idleWaiters;
   impl_->idle.wait(lock, [this] { return impl_->workers == 0; });
@@ -509,8 +531,9 @@ bool Server::removeTerminal(std::string_view termid) {
   std::unique_lock table(impl_->tableMutex);
   auto it = impl_->terminals.find(trimmed(termid));
   if (it == impl_->terminals.end() || it->first.empty()) return true;
-  std::lock_guard lock(it->second->mutex);
-  if (it->second->device || it->second->scheduled) return false;
+  const std::shared_ptr<Terminal> keep = it->second;  // its lock is held past the erase
+  std::lock_guard lock(keep->mutex);
+  if (keep->device || keep->scheduled) return false;
   impl_->terminals.erase(it);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -14,11 +15,12 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 ServerProcess::ServerProcess(const fs::path& work, const fs::path& programs,
-                             const std::vector<std::string>& extraArguments) {
+                             const std::vector<std::string>& extraArguments, const std::vector<std::string>& launcher) {
   // What an earlier server left of itself.
   for (const char* stale : {"tn3270.port", "eci.sock"}) fs::remove(work / stale);
-  std::vector<std::string> arguments{std::string(RECLENS_BINARY_DIR) + "/bin/reclens-server", "--work",
-                                     work.string(), "--port", "0"};
+  std::vector<std::string> arguments = launcher;
+  arguments.insert(arguments.end(), {std::string(RECLENS_BINARY_DIR) + "/bin/reclens-server", "--work",
+                                     work.string(), "--port", "0"});
   if (!programs.empty()) arguments.insert(arguments.end(), {"--programs", programs.string()});
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   process_ = std::make_unique<tn3270::testing::Process>(arguments, (work / "server.out").string());
@@ -32,8 +34,6 @@ ServerProcess::ServerProcess(const fs::path& work, const fs::path& programs,
 }
 
 ServerProcess::~ServerProcess() = default;
-
-int ServerProcess::stop() { return process_->stop(); }
 
 void ServerProcess::kill() {
   ::kill(process_->pid(), SIGKILL);
@@ -49,21 +49,23 @@ long ServerProcess::threads() const {
   return 0;
 }
 
+int ServerProcess::stop(std::chrono::milliseconds wait) { return process_->stop(wait); }
+
 DemoServer::DemoServer(const std::function<void(const fs::path&)>& prepare, const fs::path& programs,
-                       const std::vector<std::string>& arguments)
-    : programs_(programs), arguments_(arguments) {
+                       const std::vector<std::string>& arguments, const std::vector<std::string>& launcher)
+    : programs_(programs), arguments_(arguments), launcher_(launcher) {
   static int serial = 0;
   work_ = fs::temp_directory_path() /
           ("reclens-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
   fs::remove_all(work_);
   fs::copy(RECLENS_DEMO_TEMPLATE, work_, fs::copy_options::recursive);
   if (prepare) prepare(work_);
-  server_ = std::make_unique<ServerProcess>(work_, programs_, arguments_);
+  server_ = std::make_unique<ServerProcess>(work_, programs_, arguments_, launcher_);
 }
 
 void DemoServer::restart() {
   server_.reset();
-  server_ = std::make_unique<ServerProcess>(work_, programs_, arguments_);
+  server_ = std::make_unique<ServerProcess>(work_, programs_, arguments_, launcher_);
 }
 
 DemoServer::~DemoServer() {
@@ -93,8 +95,32 @@ std::vector<files::Record> DemoServer::records(const std::string& dataSet) const
   return all;
 }
 
-Terminal::Terminal(int port) {
-  if (!connect(port)) throw std::runtime_error("s3270 could not connect");
+void defineParts(const fs::path& work, const std::string& dataSetPath) {
+  const std::string define = std::string(RECLENS_BINARY_DIR) + "/bin/reclens-define-file --work '" + work.string() +
+                             "' --name PARTS --type K --data-set '" + dataSetPath +
+                             "' --record-length 23 --key-position 1 --key-length 4 >/dev/null";
+  if (std::system(define.c_str()) != 0) throw std::runtime_error("reclens-define-file failed");
+}
+
+fs::path partsDataSet(const fs::path& work) { return work / "data" / "MINE" / "PARTS.VSM"; }
+
+void putPart(const fs::path& dataSet, const std::string& record) {
+  files::DataSet(dataSet).put(record.substr(0, 4), record);
+}
+
+std::unique_ptr<control::testing::ToolProcess> fileDriverClient(const fs::path& work,
+                                                                 const std::vector<std::string>& environment) {
+  const std::string binary = RECLENS_BINARY_DIR;
+  std::vector<std::string> settings{"LIBPATH=" + binary + "/libpath",
+                                    "RECLENS_ECI_SOCKET=" + (work / "eci.sock").string(),
+                                    "RECLENS_ECI_SETTINGS=" + (work / "no-settings").string()};
+  settings.insert(settings.end(), environment.begin(), environment.end());
+  return std::make_unique<control::testing::ToolProcess>(
+      binary + "/bin/rlfdrv_client", std::vector<std::string>{"RLFAADRV", "8400"}, settings);
+}
+
+Terminal::Terminal(int port, const std::string& deviceName) {
+  if (!connect(port, deviceName)) throw std::runtime_error("s3270 could not connect");
 }
 
 bool Terminal::fill(int row, int column, const std::string& text) {

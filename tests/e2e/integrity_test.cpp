@@ -26,6 +26,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::defineParts;
+using e2e::partsDataSet;
+using e2e::putPart;
 using control::testing::ToolProcess;
 
 const std::string kBinary = RECLENS_BINARY_DIR;
@@ -37,33 +40,8 @@ std::string fileText(const fs::path& path) {
   return text.str();
 }
 
-// A file PARTS of the user's own on `dataSetPath` (a path under drive C:), one record.
-void defineParts(const fs::path& work, const std::string& dataSetPath = "C:\\MINE\\PARTS.VSM") {
-  const std::string define = kBinary + "/bin/reclens-define-file --work '" + work.string() +
-                             "' --name PARTS --type K --data-set '" + dataSetPath +
-                             "' --record-length 23 --key-position 1 --key-length 4 >/dev/null";
-  ASSERT_EQ(std::system(define.c_str()), 0);
-}
-
-fs::path partsDataSet(const fs::path& work) { return work / "data" / "MINE" / "PARTS.VSM"; }
-
-void putPart(const fs::path& dataSet, const std::string& record) {
-  files::DataSet(dataSet).put(record.substr(0, 4), record);
-}
-
 std::string storedPart(const fs::path& dataSet, const std::string& key) {
   return files::DataSet(dataSet).get(key).value_or("(none)");
-}
-
-// A run of a tool on the server: its requests in one unit of work until "CLOSE". It calls
-// with the shipped user id and password, or with those `environment` sets.
-std::unique_ptr<ToolProcess> client(const fs::path& work, const std::vector<std::string>& environment = {}) {
-  std::vector<std::string> settings{"LIBPATH=" + kBinary + "/libpath",
-                                    "RECLENS_ECI_SOCKET=" + (work / "eci.sock").string(),
-                                    "RECLENS_ECI_SETTINGS=" + (work / "no-settings").string()};
-  settings.insert(settings.end(), environment.begin(), environment.end());
-  return std::make_unique<ToolProcess>(kBinary + "/bin/rlfdrv_client", std::vector<std::string>{"RLFAADRV", "8400"},
-                                       settings);
 }
 
 // The process's exit code once it has ended by itself; -1 when it is still running after
@@ -118,7 +96,7 @@ struct ServerIntegrity : ::testing::Test {
 
 TEST_F(ServerIntegrity, ASecondServerOnTheWorkDirectoryIsRefusedAndTheFirstOnesUnitHolds) {
   start();
-  auto tool = client(work());
+  auto tool = e2e::fileDriverClient(work());
   changeP001(*tool);
 
   tn3270::testing::Process second(serverCommand(work()), (work() / "second.out").string());
@@ -134,7 +112,7 @@ TEST_F(ServerIntegrity, ASecondServerOnTheWorkDirectoryIsRefusedAndTheFirstOnesU
 
 TEST_F(ServerIntegrity, ACommitTheUndoLogCannotRecordIsAnsweredAsAFailureAndBackedOut) {
   start();
-  auto tool = client(work());
+  auto tool = e2e::fileDriverClient(work());
   changeP001(*tool);
 
   // Another process holds the undo log for writing while the closing call commits.
@@ -149,7 +127,7 @@ TEST_F(ServerIntegrity, ACommitTheUndoLogCannotRecordIsAnsweredAsAFailureAndBack
   EXPECT_EQ(storedPart(partsDataSet(work()), "P001"), kOriginal);
 
   // Its lock is gone with it, and the record takes a change that holds.
-  auto next = client(work());
+  auto next = e2e::fileDriverClient(work());
   changeP001(*next);
   EXPECT_EQ(next->call("CLOSE"), "rc=0 abend= code=16 len=23 id=P001 msg= data=");
   EXPECT_EQ(next->finish(), 0);
@@ -158,14 +136,14 @@ TEST_F(ServerIntegrity, ACommitTheUndoLogCannotRecordIsAnsweredAsAFailureAndBack
 
 TEST_F(ServerIntegrity, AnIdleUnitOfWorkIsBackedOutItsLockReleasedAndItsClientTold) {
   start({"--eci-idle-timeout", "2"});
-  auto idle = client(work());
+  auto idle = e2e::fileDriverClient(work());
   changeP001(*idle);
   ASSERT_TRUE(logged("unit of work idle past its limit: backed out"));
   const std::string told = idle->call("READ|P001| E   |80|4||PARTS");
   EXPECT_TRUE(told.starts_with("rc=-7 abend=RIDL ")) << told;
   EXPECT_EQ(storedPart(partsDataSet(work()), "P001"), kOriginal);
 
-  auto next = client(work());
+  auto next = e2e::fileDriverClient(work());
   changeP001(*next);  // the record is free
   EXPECT_EQ(next->call("CLOSE"), "rc=0 abend= code=16 len=23 id=P001 msg= data=");
   EXPECT_EQ(next->finish(), 0);
@@ -193,7 +171,7 @@ class HeldForWriting {
 
 TEST_F(ServerIntegrity, ADataSetWhoseBackoutFailedAtStartIsServedOnlyOnceItIsBackedOut) {
   start();
-  auto inFlight = client(work());
+  auto inFlight = e2e::fileDriverClient(work());
   changeP001(*inFlight);
   server->kill();
   inFlight.reset();
@@ -201,7 +179,7 @@ TEST_F(ServerIntegrity, ADataSetWhoseBackoutFailedAtStartIsServedOnlyOnceItIsBac
   HeldForWriting holder(partsDataSet(work()));
   server->restart();
   EXPECT_TRUE(logged("locked by another process"));
-  auto tool = client(work());
+  auto tool = e2e::fileDriverClient(work());
   EXPECT_EQ(tool->call("READ|P001| E   |80|4||PARTS"), "rc=0 abend= code=19 len=80 id=P001 msg= data=")
       << "a record left in flight was served";
   EXPECT_TRUE(logged("PARTS.VSM not served: unit of work"));
@@ -368,10 +346,10 @@ TEST(ServerSettings, EveryLineOfItsFileIsTakenAsWrittenOrRefusedByItsNumber) {
       EXPECT_EQ(said.find("OPERATOR"), std::string::npos) << said;
     } else {
       e2e::ServerProcess server(work);
-      auto tool = client(work, {"RECLENS_ECI_USERID=TESTER", "RECLENS_ECI_PASSWORD=S3CRET"});
+      auto tool = e2e::fileDriverClient(work, {"RECLENS_ECI_USERID=TESTER", "RECLENS_ECI_PASSWORD=S3CRET"});
       const std::string answer = tool->call("CLOSE");
       EXPECT_TRUE(answer.starts_with("rc=0 ")) << answer;
-      auto shipped = client(work);
+      auto shipped = e2e::fileDriverClient(work);
       const std::string refusal = shipped->call("CLOSE");
       EXPECT_TRUE(refusal.starts_with("rc=-16 ")) << refusal;
     }
@@ -389,7 +367,7 @@ TEST(FileTablePaths, ADataSetReachedThroughALinkOutOfTheDriveIsNotServed) {
     fs::rename(work / "data" / "LINK", outside);
     fs::create_directory_symlink(outside, work / "data" / "LINK");
   });
-  auto tool = client(server.work());
+  auto tool = e2e::fileDriverClient(server.work());
   EXPECT_EQ(tool->call("READ|P001| E   |80|4||PARTS"), "rc=0 abend= code=19 len=80 id=P001 msg= data=");
   EXPECT_EQ(tool->call("CLOSE"), "rc=0 abend= code=19 len=80 id=P001 msg= data=");
   EXPECT_NE(fileText(server.work() / "server.log").find("maps to no host file"), std::string::npos);

@@ -23,7 +23,8 @@ ToolProcess::ToolProcess(const std::string& program, std::vector<std::string> ar
     settings.push_back(e);
   }
   for (char** e = environ; *e != nullptr; ++e)
-    if (std::string_view(*e).starts_with("ASAN_") || std::string_view(*e).starts_with("UBSAN_"))
+    if (std::string_view(*e).starts_with("ASAN_") || std::string_view(*e).starts_with("UBSAN_") ||
+        std::string_view(*e).starts_with("TSAN_"))
       settings.emplace_back(*e);
 
   int toChild[2], fromChild[2];

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <iostream>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -32,6 +32,17 @@ void watch(int epoll, int op, int descriptor, std::uint64_t key, std::uint32_t e
   event.data.u64 = key;
   epoll_ctl(epoll, op, descriptor, &event);
 }
+
+// The longest queue of connections not yet accepted that the system allows: terminals
+// connecting all at once (as after a restart) wait there to be greeted, since the server
+// speaks first.
+int largestBacklog() {
+  int most = SOMAXCONN;
+  std::ifstream("/proc/sys/net/core/somaxconn") >> most;
+  return std::max(most, SOMAXCONN);
+}
+
+int spareDescriptor() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 }  // namespace
 
 bool isValidTerminalId(const std::string& name) {
@@ -67,7 +78,7 @@ void Listener::start() {
   const int yes = 1;
   setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
-      listen(socket_, 128) < 0) {
+      listen(socket_, largestBacklog()) < 0) {
     const int error = errno;
     close(socket_);
     socket_ = -1;
@@ -79,6 +90,7 @@ void Listener::start() {
   getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
   port_ = ntohs(address.sin_port);
   fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
+  spare_ = spareDescriptor();
   for (int n = 0; n < eventLoops(); ++n) {
     auto loop = std::make_unique<Loop>();
     loop->wakeup = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -112,6 +124,8 @@ void Listener::stop() {
   loops_.clear();
   close(socket_);
   socket_ = -1;
+  if (spare_ >= 0) close(spare_);
+  spare_ = -1;
 }
 
 std::string refusalText(int maxConnections) {
@@ -163,15 +177,14 @@ void Listener::acceptAll() {
   for (;;) {
     const int client = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0) {
-      // Out of descriptors the connection stays pending: wait a moment rather than spin on it.
-      if (errno == EMFILE || errno == ENFILE) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if ((errno == EMFILE || errno == ENFILE) && refuseWithoutDescriptor()) continue;
       return;  // or nothing more is waiting, or the client left before we took it
     }
     if (sessionCount_ >= static_cast<std::size_t>(settings_.maxConnections)) {
-      refuse(client);
+      refuse(client, std::to_string(settings_.maxConnections) + " connections, the most allowed");
       continue;
     }
-    refusing_ = false;
+    refusedFor_.clear();
     const int yes = 1;
     setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     auto session = std::make_shared<Session>(client, static_cast<SessionOwner&>(*this), kFirstSession + nextKey_++);
@@ -204,11 +217,30 @@ void Listener::takeIncoming(Loop& loop) {
   }
 }
 
-void Listener::refuse(int client) {
-  if (!refusing_) {
-    refusing_ = true;
-    std::cerr << "TN3270: " << settings_.maxConnections
-              << " connections, the most allowed: further ones are refused\n";
+bool Listener::refuseWithoutDescriptor() {
+  // The spare descriptor makes room to take the client and tell it so; without it the
+  // connection stays pending, and the loop waits a moment rather than spin on it.
+  if (spare_ < 0) spare_ = spareDescriptor();  // a connection has closed since
+  int client = -1;
+  if (spare_ >= 0) {
+    close(spare_);
+    client = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  }
+  if (client >= 0) refuse(client, "no file descriptor left for another connection");
+  // Taken back once the client is closed: the next one is refused the same way.
+  spare_ = spareDescriptor();
+  if (client < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return false;
+  }
+  return true;
+}
+
+void Listener::refuse(int client, const std::string& why) {
+  // Said once each time the server starts refusing, not for every client.
+  if (refusedFor_ != why) {
+    refusedFor_ = why;
+    host_.log("TN3270: " + why + ": further connections are refused");
   }
   const std::string text = refusalText(settings_.maxConnections);
   [[maybe_unused]] const auto n = ::send(client, text.data(), text.size(), MSG_NOSIGNAL);
@@ -222,6 +254,10 @@ void Listener::end(Loop& loop, std::uint64_t key) {
   const std::shared_ptr<Session> session = std::move(it->second);
   loop.sessions.erase(it);
   epoll_ctl(loop.epoll, EPOLL_CTL_DEL, session->socket(), nullptr);
+  if (session->outputNotTaken())
+    host_.log("terminal " + (session->deviceName().empty() ? std::string("(negotiating)") : session->deviceName()) +
+              ": more than " + std::to_string(Session::kMaxQueued / 1024) +
+              " KiB of output not taken by the client: disconnected");
   session->close();
   --sessionCount_;
 }

@@ -16,6 +16,10 @@ void ServerHost::attention(const std::string& terminalId, const bms::Inbound& in
 
 void ServerHost::disconnect(const std::string& terminalId) { server_.disconnect(terminalId); }
 
+void ServerHost::log(std::string_view line) {
+  if (server_.options().log) server_.options().log(line);
+}
+
 ServerListener::ServerListener(server::Server& server, const ListenerSettings& settings,
                                const std::filesystem::path& workDirectory)
     : host_(server), listener_(host_, settings) {

@@ -114,7 +114,7 @@ void Session::output(Queued item) {
   if (!protocol_.isReady()) {  // kept until the client is in 3270 mode
     beforeReadyBytes_ += item.record.size();
     beforeReady_.push_back(std::move(item));
-    if (beforeReadyBytes_ > kMaxQueued) failed_ = true;
+    if (beforeReadyBytes_ > kMaxQueued) outputNotTaken_ = failed_ = true;
   } else {
     frame(item);
     if (!flush()) failed_ = true;
@@ -144,7 +144,10 @@ bool Session::flush() {
     sent += static_cast<std::size_t>(n);
   }
   unsent_.erase(0, sent);
-  if (unsent_.size() > kMaxQueued) return false;
+  if (unsent_.size() > kMaxQueued) {
+    outputNotTaken_ = true;
+    return false;
+  }
   const bool wants = !unsent_.empty();
   if (wants != wantsToWrite_) {
     wantsToWrite_ = wants;

@@ -95,10 +95,14 @@ std::string S3270::readLine() {
   }
 }
 
-S3270::Reply S3270::run(const std::string& command) {
+void S3270::abandon(const std::string& command) {
   const std::string line = command + "\n";
   if (write(toChild_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
     throw std::runtime_error("s3270 input closed");
+}
+
+S3270::Reply S3270::run(const std::string& command) {
+  abandon(command);
   Reply reply;
   for (;;) {
     std::string l = readLine();

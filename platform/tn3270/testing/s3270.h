@@ -26,6 +26,9 @@ class S3270 {
 
   // Runs one script command, e.g. "Enter" or "String(\"RL01\")".
   Reply run(const std::string& command);
+  // Sends a command without waiting for its answer (a key whose answer does not come while
+  // the test needs it); after it the emulator can only be done away with.
+  void abandon(const std::string& command);
 
   // Connects (as deviceName when given) and waits for the first screen to unlock.
   bool connect(int port, const std::string& deviceName = {});

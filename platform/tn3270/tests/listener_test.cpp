@@ -3,6 +3,7 @@
 #include "tn3270/listener.h"
 #include "tn3270/print_page.h"
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -83,6 +84,14 @@ class EchoHost : public TerminalHost {
     std::lock_guard lock(mutex_);
     return inputs_.back();
   }
+  void log(std::string_view line) override {
+    std::lock_guard lock(mutex_);
+    log_.emplace_back(line);
+  }
+  std::vector<std::string> logged() {
+    std::lock_guard lock(mutex_);
+    return log_;
+  }
   bool waitDisconnected(const std::string& id) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
@@ -118,6 +127,7 @@ class EchoHost : public TerminalHost {
   std::map<std::string, bool> printerAtConnect_;
   std::vector<std::pair<std::string, bms::Inbound>> inputs_;
   std::vector<std::string> disconnected_;
+  std::vector<std::string> log_;
   int next_ = 0;
 };
 
@@ -215,6 +225,36 @@ TEST_F(ListenerTest, KeysWaitForTheAnswerToTheLastOne) {
   S3270 user;
   ASSERT_TRUE(user.connect(listener.port(), "USER"));
   ASSERT_TRUE(user.enter());
+  close(s);
+}
+
+// A display that reads nothing while screens keep coming (a terminal that hangs, a peer
+// that never reads) is disconnected, and the log says why.
+TEST_F(ListenerTest, AClientThatTakesNoOutputIsDisconnectedAndLogged) {
+  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int small = 4096;  // set before connecting, so that the kernel holds little for it
+  setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(listener.port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string bytes = "\xFF\xFB\x28\xFF\xFA\x28\x02\x07IBM-3278-2\x01SLOW\xFF\xF0"
+                            "\xFF\xFA\x28\x03\x07\xFF\xF0";
+  ASSERT_EQ(send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  std::shared_ptr<server::TerminalDevice> slow;
+  for (int i = 0; i < 100 && !(slow = host.device("SLOW")); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(slow);
+  bms::Outbound screen;
+  screen.erase = true;
+  const std::size_t screenBytes = bms::kScreenSize - 80;
+  screen.text = std::string(screenBytes, 'X');
+  // More than the kernel's buffers on both ends hold, and than the session keeps.
+  for (std::size_t sent = 0; sent < 12 * 1024 * 1024 && host.device("SLOW"); sent += screenBytes) slow->send(screen);
+  EXPECT_TRUE(host.waitDisconnected("SLOW"));
+  const std::vector<std::string> log = host.logged();
+  EXPECT_NE(std::find(log.begin(), log.end(), "terminal SLOW: more than 256 KiB of output not taken by the client: disconnected"),
+            log.end());
   close(s);
 }
 

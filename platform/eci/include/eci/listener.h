@@ -40,6 +40,8 @@ struct ListenerOptions {
   std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
   // Connections open at once; one past it is closed as soon as it is accepted.
   std::size_t maxConnections = 256;
+  // How long a call's thread waits for the next call before it ends.
+  std::chrono::milliseconds idleWorkerTimeout = std::chrono::seconds(10);
 };
 
 // What the listener needs of the server.

@@ -29,13 +29,26 @@ inline constexpr std::string_view kServerSettingsName = "eci.settings";
 // <work>/eci.settings (see settings.h); nullopt with `error` when they cannot be used.
 std::optional<Credentials> serverCredentials(const std::filesystem::path& work, std::string& error);
 
-// Starts listening at <work>/eci.sock, accepting `credentials`. A listener that cannot
-// start is reported in the log and leaves the server running without external calls (both
-// members empty).
+// A listener and the runner its calls run on. However it is moved or destroyed, the
+// listener stops (its calls ended) before its runner goes.
 struct ServerListener {
+  ServerListener() = default;
+  ServerListener(ServerListener&&) noexcept = default;
+  ServerListener& operator=(ServerListener&& other) noexcept {
+    listener.reset();
+    runner = std::move(other.runner);
+    listener = std::move(other.listener);
+    return *this;
+  }
+  ~ServerListener() { listener.reset(); }
+
   std::unique_ptr<ServerRunner> runner;
   std::unique_ptr<Listener> listener;
 };
+
+// Starts listening at <work>/eci.sock, accepting `credentials`. A listener that cannot
+// start is reported in the log and leaves the server running without external calls (both
+// members empty).
 ServerListener startServerListener(server::Server& server, const std::filesystem::path& work,
                                    const Credentials& credentials, Listener::Log log,
                                    ListenerOptions options = {});

@@ -72,6 +72,14 @@ class DataSet {
   // it, before it.
   enum class Seek { AtOrAfter, After, AtOrBefore, Before };
 
+  // Reading connections kept open for the next reader (a server runs a task per busy
+  // terminal, and a list task browses twice); more are opened while more threads read at
+  // once, and closed again when they come back to a full pool.
+  static constexpr std::size_t kIdleReaders = 64;
+  // The file descriptors a data set keeps open: the database and its log for the writer
+  // and each kept reader, and the shared index of the log.
+  static constexpr std::size_t kDescriptorsKept = 2 * (kIdleReaders + 1) + 1;
+
   // One reading connection of the data set, held for as long as the Reader lives; one
   // thread uses it at a time. Each call reads as of its start (a walk as of the walk's);
   // its records are views into SQLite's memory, valid until the next call on the Reader.

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bms/stream.h"
 #include "server/terminal.h"
@@ -20,6 +21,8 @@ class TerminalHost {
   virtual void attention(const std::string& terminalId, const bms::Inbound& input) = 0;
   // The terminal is gone: its conversation ends.
   virtual void disconnect(const std::string& terminalId) = 0;
+  // A line for the server's log: what the listener did to a client on its own.
+  virtual void log(std::string_view line) { (void)line; }
 };
 
 }  // namespace tn3270

@@ -3,7 +3,8 @@
 //
 // A few event loop threads (Listener::eventLoops(), fixed) serve every connection's socket, however
 // many there are: idle connections cost a session object and a descriptor, never a
-// thread. Past the limit of connections a client is sent a line saying so and is closed.
+// thread. Past the limit of connections, or out of file descriptors, a client is sent a
+// line saying so and is closed.
 #pragma once
 
 #include <atomic>
@@ -74,7 +75,11 @@ class Listener : private SessionOwner {
   Loop& loopOf(const Session& session);
   void eventLoop(Loop& loop);
   void acceptAll();
-  void refuse(int client);
+  // Out of descriptors: takes the next client with the spare one, to refuse it. False
+  // when even that cannot be done.
+  bool refuseWithoutDescriptor();
+  // Sends the client the refusal line and closes it; `why` goes to the log.
+  void refuse(int client, const std::string& why);
   void takeIncoming(Loop& loop);
   void end(Loop& loop, std::uint64_t key);
   void endExpiredNegotiations(Loop& loop);
@@ -86,7 +91,8 @@ class Listener : private SessionOwner {
   std::vector<std::unique_ptr<Loop>> loops_;
   std::atomic<bool> stopping_{false};
   std::uint64_t nextKey_ = 0;  // the accepting loop's own
-  bool refusing_ = false;      // the limit is reached; logged once until it is not
+  int spare_ = -1;             // kept open for refusing a client when no other is left
+  std::string refusedFor_;     // why clients are being refused; logged once until one is taken
   std::atomic<std::size_t> sessionCount_{0};
   std::mutex mutex_;  // printers_
   std::vector<std::string> printers_;

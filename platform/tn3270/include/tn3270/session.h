@@ -40,7 +40,9 @@ class Session : public server::TerminalDevice,
                 private Protocol::Handler,
                 public std::enable_shared_from_this<Session> {
  public:
-  static constexpr std::size_t kMaxQueued = 4 * 1024 * 1024;
+  // Output a client may leave unread before it is disconnected: a screen is a few
+  // kilobytes, so this is many screens, and a thousand such clients hold little memory.
+  static constexpr std::size_t kMaxQueued = 256 * 1024;
   static constexpr auto kNegotiationTimeout = std::chrono::seconds(30);
 
   // `key` names the session to its owner's event loop.
@@ -68,6 +70,8 @@ class Session : public server::TerminalDevice,
 
   // The device name given at negotiation (terminal id, or printer name).
   const std::string& deviceName() const { return deviceName_; }
+  // The connection failed because the client left more than kMaxQueued unread.
+  bool outputNotTaken() const { return outputNotTaken_; }
 
   // ---- the server's side (any thread) ----
   // A display shows each write; a printer session prints what the task's writes print,
@@ -119,6 +123,7 @@ class Session : public server::TerminalDevice,
   bool closed_ = false;
   std::vector<bms::Inbound> attentions_;  // read, for the owner once the lock is released
   std::atomic<bool> negotiated_{false};
+  std::atomic<bool> outputNotTaken_{false};
 
   // Set by an attention key until the server answers it, as a real terminal locks its
   // keyboard: what a client sends meanwhile is dropped, so a flood of keys cannot pile up
