@@ -176,8 +176,7 @@ void RecordList::browseRecordStep() {
 }
 
 void RecordList::testAndListRecord() {
-  ConditionsMet met{true, true, true};
-  if (selection_.anyPresent()) met = recordTest_(file_->record());
+  const ConditionsMet met = recordTest_(file_->record());  // all met when nothing is tested
   if (recordTest_.holds(met))
     listRecord();
   else if (recheck_)

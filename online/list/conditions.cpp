@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "bytes/key.h"
 #include "online/record_display.h"
 
 namespace recordlist {
@@ -50,7 +51,7 @@ bool operatorHolds(Operator op, int relation) {
 // against the value's digits.
 int compareRecordBytes(std::span<const char> record, int start, std::string_view value) {
   if (start >= 1 && static_cast<std::size_t>(start - 1) + value.size() <= record.size()) {  // all there
-    const int c = std::memcmp(record.data() + (start - 1), value.data(), value.size());
+    const int c = bytes::compareKeys(record.subspan(static_cast<std::size_t>(start - 1), value.size()), value);
     return (c > 0) - (c < 0);
   }
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -252,8 +253,9 @@ RecordTest::RecordTest(const Selection& selection, const PreparedConditions& pre
     : combination_(combinationOf(selection)) {
   for (std::size_t i = 0; i < 3; ++i) {
     const ConditionInput& c = selection.conditions[i];
-    Condition& t = conditions_[i];
     if (!c.present() || (c.type != 'C' && c.type != 'X')) continue;
+    Condition& t = tested_[testedCount_++];
+    t.index = i;
     const auto length = static_cast<std::size_t>(clampLength(c.length));
     const std::string_view hex = prepared.hex[i];
     t.type = c.type;
@@ -270,15 +272,15 @@ RecordTest::RecordTest(const Selection& selection, const PreparedConditions& pre
 
 ConditionsMet RecordTest::operator()(std::span<const char> record) const {
   ConditionsMet met{true, true, true};
-  for (std::size_t i = 0; i < 3; ++i) {
-    const Condition& c = conditions_[i];
+  for (std::size_t n = 0; n < testedCount_; ++n) {
+    const Condition& c = tested_[n];
     if (c.type == 'C') {
-      if (!operatorHolds(c.op, compareRecordBytes(record, c.start, c.value))) met[i] = false;
-    } else if (c.type == 'X') {
+      if (!operatorHolds(c.op, compareRecordBytes(record, c.start, c.value))) met[c.index] = false;
+    } else {
       // Failing from the high half of the first byte, the digits may still match from its
       // low half.
       if (!operatorHolds(c.op, compareRecordDigits(record, c.start, 0, c.value)))
-        met[i] = operatorHolds(c.op, compareRecordDigits(record, c.start, 1, c.value));
+        met[c.index] = operatorHolds(c.op, compareRecordDigits(record, c.start, 1, c.value));
     }
   }
   return met;
@@ -313,21 +315,6 @@ Combination combinationOf(const Selection& selection) {
     if (k1 == kOr && k2 == kOr) return Combination::AnyOfThree;
   }
   return Combination::Never;
-}
-
-bool holds(Combination combination, const ConditionsMet& m) {
-  switch (combination) {
-    case Combination::None: return true;
-    case Combination::First: return m[0];
-    case Combination::FirstAndSecond: return m[0] && m[1];
-    case Combination::FirstOrSecond: return m[0] || m[1];
-    case Combination::AllThree: return m[0] && m[1] && m[2];
-    case Combination::FirstOrSecondAndThird: return m[0] || (m[1] && m[2]);
-    case Combination::FirstAndSecondOrThird: return (m[0] && m[1]) || m[2];
-    case Combination::AnyOfThree: return m[0] || m[1] || m[2];
-    case Combination::Never: break;
-  }
-  return false;
 }
 
 bool conditionsHold(const Selection& selection, const ConditionsMet& met) {

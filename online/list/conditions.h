@@ -90,7 +90,21 @@ Operator operatorOf(std::string_view op);
 enum class Combination { None, First, FirstAndSecond, FirstOrSecond, AllThree, FirstOrSecondAndThird,
                          FirstAndSecondOrThird, AnyOfThree, Never };
 Combination combinationOf(const Selection& selection);
-bool holds(Combination combination, const ConditionsMet& met);
+// Inline: a walk asks it of every record.
+inline bool holds(Combination combination, const ConditionsMet& m) {
+  switch (combination) {
+    case Combination::None: return true;
+    case Combination::First: return m[0];
+    case Combination::FirstAndSecond: return m[0] && m[1];
+    case Combination::FirstOrSecond: return m[0] || m[1];
+    case Combination::AllThree: return m[0] && m[1] && m[2];
+    case Combination::FirstOrSecondAndThird: return m[0] || (m[1] && m[2]);
+    case Combination::FirstAndSecondOrThird: return (m[0] && m[1]) || m[2];
+    case Combination::AnyOfThree: return m[0] || m[1] || m[2];
+    case Combination::Never: break;
+  }
+  return false;
+}
 
 // The full test of a record against every present condition, with the conditions in the
 // form it compares, built once for the many records of a walk.
@@ -106,12 +120,15 @@ class RecordTest {
 
  private:
   struct Condition {
-    char type = ' ';     // 'C', 'X'; anything else is not tested
-    int start = 0;       // 1-based
+    std::size_t index = 0;  // of its flag in ConditionsMet
+    char type = ' ';        // 'C' or 'X'
+    int start = 0;          // 1-based
     Operator op = Operator::Other;
-    std::string value;   // 'C': the value's bytes; 'X': its digits as prepared
+    std::string value;      // 'C': the value's bytes; 'X': its digits as prepared
   };
-  std::array<Condition, 3> conditions_;
+  // The conditions that test records, in order: a record is tested against these alone.
+  std::array<Condition, 3> tested_;
+  std::size_t testedCount_ = 0;
   Combination combination_ = Combination::None;
 };
 

@@ -17,13 +17,6 @@ using cics::Resp;
 
 constexpr std::size_t kNoticeKeyBytes = 59;  // what the message line has room for
 
-int compareKeys(std::span<const char> a, std::span<const char> b) {
-  const int n = std::min(static_cast<int>(a.size()), static_cast<int>(b.size()));
-  const int c = std::memcmp(a.data(), b.data(), static_cast<std::size_t>(n));
-  if (c != 0) return c;
-  return static_cast<int>(a.size()) - static_cast<int>(b.size());
-}
-
 class KeySequencedFile final : public RecordFile {
  public:
   KeySequencedFile(cics::Api& cics, const FileFigures& f)
@@ -31,7 +24,8 @@ class KeySequencedFile final : public RecordFile {
         figures_(f),
         area_(static_cast<std::size_t>(f.maxRecordLength), '\0'),
         key_(static_cast<std::size_t>(f.keyLength), '\0'),
-        ridfld_(key_) {}
+        ridfld_(key_),
+        browseAt_(key_) {}
 
   Resp checkNotEmpty() override {
     std::fill(key_.begin(), key_.end(), '\0');
@@ -45,7 +39,7 @@ class KeySequencedFile final : public RecordFile {
   }
 
   Resp readFollowing() override {
-    if (!browsing_ || key_ != browseAt_) {
+    if (!browsing_ || !bytes::sameKey(key_, browseAt_)) {
       std::string from = key_;
       // The last key of all has no successor: nothing can follow it.
       if (!bytes::keySuccessor(from)) return Resp::NotFnd;
@@ -58,7 +52,7 @@ class KeySequencedFile final : public RecordFile {
     const Resp r = readInto([&](int* length) {
       return cics_.readnext({.file = figures_.fileName, .into = area_, .length = length, .ridfld = ridfld_});
     });
-    browseAt_ = key_;  // into the room it has: no allocation a record
+    bytes::copyKey(browseAt_.data(), key_.data(), key_.size());  // keys in hand are all as long
     return r;
   }
 
@@ -74,8 +68,8 @@ class KeySequencedFile final : public RecordFile {
   }
   std::span<const char> key() const override { return key_; }
   std::string locatorItem() const override { return key_; }
-  bool isRecordOf(std::span<const char> item) const override { return compareKeys(key_, item) == 0; }
-  bool liesAfter(std::span<const char> item) const override { return compareKeys(key_, item) > 0; }
+  bool isRecordOf(std::span<const char> item) const override { return bytes::compareKeys(key_, item) == 0; }
+  bool liesAfter(std::span<const char> item) const override { return bytes::compareKeys(key_, item) > 0; }
   std::int64_t figure() const override { return length_; }
   int itemLength() const override { return figures_.keyLength; }
 
@@ -114,7 +108,7 @@ class KeySequencedFile final : public RecordFile {
       return cics_.read({.file = figures_.fileName, .into = area_, .length = length,
                          .ridfld = ridfld_, .match = cics::KeyMatch::Gteq});
     });
-    if (r == Resp::Normal && compareKeys(key_, requested) < 0) r = stepPast(requested);
+    if (r == Resp::Normal && bytes::compareKeys(key_, requested) < 0) r = stepPast(requested);
     return r;
   }
 
@@ -122,7 +116,7 @@ class KeySequencedFile final : public RecordFile {
   Resp stepPast(const std::string& requested) {
     constexpr int kCorrection = 1;
     Resp r = cics_.startbr({.file = figures_.fileName, .ridfld = key_, .reqid = kCorrection});
-    while (r == Resp::Normal && compareKeys(key_, requested) <= 0)
+    while (r == Resp::Normal && bytes::compareKeys(key_, requested) <= 0)
       r = readInto([&](int* length) {
         return cics_.readnext({.file = figures_.fileName, .into = area_, .length = length,
                                .ridfld = ridfld_, .reqid = kCorrection});
@@ -147,7 +141,7 @@ class KeySequencedFile final : public RecordFile {
   void takeKeyFromRecord() {
     const int from = figures_.keyPosition - 1;
     if (from + figures_.keyLength <= length_) {  // the usual record, which holds its whole key
-      std::memcpy(key_.data(), area_.data() + from, key_.size());
+      bytes::copyKey(key_.data(), area_.data() + from, key_.size());
       return;
     }
     key_ = ridfld_;

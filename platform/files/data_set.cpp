@@ -118,7 +118,8 @@ struct DataSet::Writer {
 
 // ---- readers ---------------------------------------------------------------------------
 
-DataSet::Reader::Reader(DataSet& dataSet) : pool_(dataSet.pool_), connection_(pool_->lease()) {}
+DataSet::Reader::Reader(DataSet& dataSet)
+    : pool_(dataSet.pool_), changes_(pool_->generation), connection_(pool_->lease()) {}
 
 DataSet::Reader::~Reader() {
   endReads();
@@ -178,11 +179,6 @@ std::optional<RecordView> DataSet::Reader::step() {
   walk_->reset();  // ends its read at once
   walkEnded_ = true;
   return std::nullopt;
-}
-
-// An ended walk is never current: a record added after its end is found by walking again.
-bool DataSet::Reader::walkIsCurrent() const {
-  return walk_ && !walkEnded_ && pool_->generation.load(std::memory_order_acquire) == walkGeneration_;
 }
 
 // ---- the data set ----------------------------------------------------------------------

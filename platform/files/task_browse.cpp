@@ -97,7 +97,7 @@ Resp TaskFiles::endbr(std::string_view file, int reqid) {
 Browse* TaskFiles::State::browse(std::string_view fileName, int reqid) {
   const std::string_view name = trimmedFileName(fileName);
   for (Browse& b : browses)
-    if (b.reqid == reqid && b.fileName == name) return &b;
+    if (b.reqid == reqid && bytes::sameKey(b.fileName, name)) return &b;
   return nullptr;
 }
 
@@ -125,12 +125,14 @@ Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o, Direction d
 
     // A program that changed RIDFLD since the last record moves the browse there.
     const std::string_view ridfld(o.ridfld.data(), n);
-    if (b.last != Direction::None && ridfld != std::string_view(*b.position).substr(0, n)) b.positionAt(ridfld);
+    if (b.last != Direction::None &&
+        !(n <= b.position->size() && bytes::sameKey(ridfld.data(), b.position->data(), n)))
+      b.positionAt(ridfld);
 
     const auto record = step(b, d);
     if (!record) return Resp::EndFile;
     if (b.position && b.position->size() == record->key.size())
-      std::memcpy(b.position->data(), record->key.data(), record->key.size());  // a key as long as the last
+      bytes::copyKey(b.position->data(), record->key.data(), record->key.size());  // a key as long as the last
     else
       b.position.emplace(record->key);
     b.last = d;

@@ -10,11 +10,6 @@ using cics::Resp;
 
 // ---- shared steps ----------------------------------------------------------------------
 
-std::string_view trimmedFileName(std::string_view name) {
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
-  return name;
-}
-
 Resp searchKey(const OpenFile& file, const KeyRequest& r, SearchKey& out) {
   if (r.rba) return Resp::InvReq;  // no data set here is addressed by byte
   std::size_t n = file.keyLength();

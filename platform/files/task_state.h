@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bytes/key.h"
 #include "files/file_control.h"
 #include "manager_impl.h"
 
@@ -124,11 +125,11 @@ inline cics::Resp deliver(RecordView record, cics::Bytes into, int* length, cics
   std::size_t room = into.size();
   if (length) room = std::min(room, static_cast<std::size_t>(std::max(*length, 0)));
   const std::size_t moved = std::min(room, record.data.size());
-  // RIDFLD may lie inside INTO: both moves tolerate overlap, and the key goes last so that
-  // RIDFLD holds the key found.
+  // RIDFLD may lie inside INTO: the key goes last so that RIDFLD holds the key found. The
+  // record is the reader's, never in the program's areas, so the key copies as a key.
   if (moved) std::memmove(into.data(), record.data.data(), moved);
   const std::size_t keyBytes = std::min(ridfld.size(), record.key.size());
-  if (keyBytes) std::memmove(ridfld.data(), record.key.data(), keyBytes);
+  bytes::copyKey(ridfld.data(), record.key.data(), keyBytes);
   if (length) *length = static_cast<int>(std::min<std::size_t>(record.data.size(), INT_MAX));
   return record.data.size() > room ? cics::Resp::LengErr : cics::Resp::Normal;
 }
@@ -141,7 +142,12 @@ inline cics::Resp changeAllowed(const OpenFile& file) {
   return file.dataSet->readOnly() ? cics::Resp::InvReq : cics::Resp::Normal;
 }
 
-std::string_view trimmedFileName(std::string_view name);
+// A file name as commands give it, without the blanks or NULs that pad it. Inline: every
+// READNEXT looks its browse up by name.
+inline std::string_view trimmedFileName(std::string_view name) {
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
+  return name;
+}
 
 // Runs a command, turning a failure of the database beneath it into IOERR.
 template <typename F>

@@ -160,15 +160,9 @@ void Task::committed() {
   committedStarts_ = outcome_.starts.size();
 }
 
-void Task::begin(std::uint16_t function) {
+void Task::refuseAfterEnd() {
   if (ending_) std::rethrow_exception(ending_);
-  if (returned_) throw ReturnUnwind(*returned_);  // the program went on after its RETURN
-  eib_.eibfn = function;
-}
-
-Resp Task::done(Resp r) {
-  eib_.eibresp = value(r);
-  return r;
+  throw ReturnUnwind(*returned_);  // the program went on after its RETURN
 }
 
 void Task::leave(std::exception_ptr ending) {

@@ -73,8 +73,16 @@ class Task final : public Api {
  private:
   // Every command starts here: it records the function and refuses to run once the
   // program has been ended (a program that swallowed its own XCTL or RETURN).
-  void begin(std::uint16_t function);
-  Resp done(Resp r);
+  // Inline, as done(): a walk issues a command for every record.
+  void begin(std::uint16_t function) {
+    if (ending_ || returned_) [[unlikely]] refuseAfterEnd();
+    eib_.eibfn = function;
+  }
+  [[noreturn]] void refuseAfterEnd();
+  Resp done(Resp r) {
+    eib_.eibresp = value(r);
+    return r;
+  }
   [[noreturn]] void leave(std::exception_ptr ending);
   // RETURN's checks (a condition raises) and where it goes.
   ReturnUnwind returning(const ReturnOptions& o);

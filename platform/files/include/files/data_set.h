@@ -13,6 +13,7 @@
 // every change that returned before it began.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -100,13 +101,18 @@ class DataSet {
     // since then; the caller starts it again from where it stands once it is not.
     void walk(const std::optional<std::string_view>& key, Seek seek);
     std::optional<RecordView> step();  // nullopt at the end of the walk
-    bool walkIsCurrent() const;
+    // Inline: a browse asks before every step. An ended walk is never current: a record
+    // added after its end is found by walking again.
+    bool walkIsCurrent() const {
+      return walk_ && !walkEnded_ && changes_.load(std::memory_order_acquire) == walkGeneration_;
+    }
 
    private:
     std::optional<RecordView> row(bool stepped);
     void endReads();
 
     std::shared_ptr<Pool> pool_;
+    const std::atomic<std::uint64_t>& changes_;  // the pool's count of changes
     std::unique_ptr<Connection> connection_;
     sqlite::Statement* found_ = nullptr;  // the statement of the last get or find
     sqlite::Statement* walk_ = nullptr;
