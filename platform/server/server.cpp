@@ -594,12 +594,14 @@ std::string Server::connectTerminal(std::string_view requestedId, std::shared_pt
   return id;
 }
 
-void Server::attention(std::string_view termid, const bms::Inbound& input) {
+void Server::attention(std::string_view termid, const bms::Inbound& input) { attention(termid, bms::Inbound(input)); }
+
+void Server::attention(std::string_view termid, bms::Inbound&& input) {
   const std::shared_ptr<Terminal> t = impl_->find(trimmed(termid));
   if (!t) return;
   std::lock_guard lock(t->mutex);
   if (!t->device) return;
-  impl_->enqueue(t, Work{input, {}, t->session});
+  impl_->enqueue(t, Work{std::move(input), {}, t->session});
 }
 
 void Server::disconnect(std::string_view termid) {
