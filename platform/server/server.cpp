@@ -48,6 +48,10 @@ struct Work {
 
 using TransactionTable = std::map<std::string, std::string, std::less<>>;  // transid -> program
 
+// Stamps of transaction tables, never given twice in the process: a thread's copy of one
+// server's table never passes for another's.
+std::atomic<std::uint64_t> nextTableStamp{1};
+
 // The generated terminal id of a number below Server::kGeneratedTerminalIds.
 std::string generatedId(int number) {
   static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -89,6 +93,7 @@ struct Server::Impl final : cics::Region {
 
   // The transaction table: replaced whole by a definition, read without a lock.
   std::atomic<std::shared_ptr<const TransactionTable>> transactions;
+  std::atomic<std::uint64_t> transactionsStamp{nextTableStamp.fetch_add(1)};  // of the table stored
   std::mutex definitionMutex;  // one definition at a time
 
   // The terminal table: looked up shared, changed by connects, disconnects and
@@ -137,7 +142,7 @@ struct Server::Impl final : cics::Region {
     return options.clock ? options.clock() : cics::systemLocalTime();
   }
   bool transactionDefined(std::string_view transid) override {
-    return transactions.load()->contains(trimmed(transid));
+    return transactionTable().contains(trimmed(transid));
   }
   bool terminalDefined(std::string_view termid) override {
     const std::string id = trimmed(termid);
@@ -173,6 +178,10 @@ struct Server::Impl final : cics::Region {
   void runWork(Terminal& t, Work work);
   void enqueueStarts(std::vector<cics::StartRequest>& starts);
   std::optional<std::string> programOf(std::string_view transid);
+  // The table as this thread last took it, taken again only when a definition replaced it:
+  // every key looks a transaction up, and taking the shared table itself each time makes
+  // the workers contend for its count of owners. Valid until the thread's next call.
+  const TransactionTable& transactionTable();
   void finish(Terminal& t, std::uint64_t session, cics::TaskOutcome outcome);
   std::function<void(const bms::Outbound&)> sinkFor(std::shared_ptr<TerminalDevice> device);
   void sendLine(const std::shared_ptr<TerminalDevice>& device, std::string line);
@@ -369,10 +378,25 @@ bool Server::Impl::handOn(const std::shared_ptr<Terminal>& t) {
 }
 
 std::optional<std::string> Server::Impl::programOf(std::string_view transid) {
-  const std::shared_ptr<const TransactionTable> table = transactions.load();
-  auto it = table->find(transid);
-  if (it == table->end()) return std::nullopt;
+  const TransactionTable& table = transactionTable();
+  auto it = table.find(transid);
+  if (it == table.end()) return std::nullopt;
   return it->second;
+}
+
+const TransactionTable& Server::Impl::transactionTable() {
+  struct Taken {
+    std::uint64_t stamp = 0;
+    std::shared_ptr<const TransactionTable> table;
+  };
+  thread_local Taken taken;
+  // The stamp is stored after its table, so the table loaded is at least as new.
+  const std::uint64_t stamp = transactionsStamp.load(std::memory_order_acquire);
+  if (taken.stamp != stamp) {
+    taken.table = transactions.load();
+    taken.stamp = stamp;
+  }
+  return *taken.table;
 }
 
 std::function<void(const bms::Outbound&)> Server::Impl::sinkFor(std::shared_ptr<TerminalDevice> device) {
@@ -503,6 +527,7 @@ bool Server::defineTransaction(std::string_view transid, std::string_view progra
   auto table = std::make_shared<TransactionTable>(*impl_->transactions.load());
   (*table)[trimmed(transid)] = trimmed(program);
   impl_->transactions.store(std::move(table));
+  impl_->transactionsStamp.store(nextTableStamp.fetch_add(1), std::memory_order_release);
   return true;
 }
 
@@ -569,12 +594,14 @@ std::string Server::connectTerminal(std::string_view requestedId, std::shared_pt
   return id;
 }
 
-void Server::attention(std::string_view termid, const bms::Inbound& input) {
+void Server::attention(std::string_view termid, const bms::Inbound& input) { attention(termid, bms::Inbound(input)); }
+
+void Server::attention(std::string_view termid, bms::Inbound&& input) {
   const std::shared_ptr<Terminal> t = impl_->find(trimmed(termid));
   if (!t) return;
   std::lock_guard lock(t->mutex);
   if (!t->device) return;
-  impl_->enqueue(t, Work{input, {}, t->session});
+  impl_->enqueue(t, Work{std::move(input), {}, t->session});
 }
 
 void Server::disconnect(std::string_view termid) {

@@ -33,11 +33,6 @@ void Screen::resize(int rows, int columns) {
   cells_.assign(static_cast<std::size_t>(size()), Cell{});
 }
 
-int Screen::wrap(int position) const {
-  const int n = size();
-  return n == 0 ? 0 : ((position % n) + n) % n;
-}
-
 void Screen::setCursor(int position) { cursor_ = wrap(position); }
 
 bool Screen::formatted() const {

@@ -172,21 +172,27 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
       field->data.reserve(dataRoom(std::min(i + 1, record.size())));
       continue;
     }
-    char data = toLatin1(b);
-    if (b == kGraphicEscape) {
-      ++i;  // the escaped character is one position
-      data = toLatin1(kSubstitute);
-    } else if (b == 0x00) {
-      data = ' ';
-    }
     if (field == nullptr) {
       fields.push_back({0, {}});
       field = &fields.back();
       field->data.reserve(dataRoom(i));
     }
     // A field's data never reaches past the end of the screen, whatever a client sends.
-    if (field->position + static_cast<int>(field->data.size()) < screenSize)
-      field->data.push_back(data);
+    const int room = screenSize - field->position - static_cast<int>(field->data.size());
+    if (b == kGraphicEscape) {
+      ++i;  // the escaped character is one position
+      if (room > 0) field->data.push_back(toLatin1(kSubstitute));
+      continue;
+    }
+    // The characters up to the next order, translated as one run.
+    std::size_t end = i + 1;
+    while (end < record.size() && byte(end) != kSetBufferAddress && byte(end) != kGraphicEscape) ++end;
+    const std::size_t taken = room > 0 ? std::min(end - i, static_cast<std::size_t>(room)) : 0;
+    const std::size_t at = field->data.size();
+    field->data.resize(at + taken);
+    char* to = field->data.data() + at;
+    for (std::size_t k = i; k < i + taken; ++k) *to++ = byte(k) == 0x00 ? ' ' : toLatin1(byte(k));
+    i = end - 1;
   }
   // A short read may still carry the cursor, but never fields.
   if (isShortRead(aid)) fields.clear();

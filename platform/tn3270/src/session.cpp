@@ -69,7 +69,7 @@ void Session::deliverAttentions() {
     std::lock_guard lock(mutex_);
     attentions.swap(attentions_);
   }
-  for (const bms::Inbound& input : attentions) owner_.attention(*this, input);
+  for (bms::Inbound& input : attentions) owner_.attention(*this, std::move(input));
 }
 
 // ---- what the server sends ----

@@ -134,7 +134,10 @@ class SymbolicMap {
     int offset = kPrefixLength;
     for (const FieldDef& f : map_->fields) {
       if (f.name.empty()) continue;
-      if (f.name == field) return {offset, f.length};
+      // Names of a row of fields differ mostly in their last character: it is compared
+      // first, before the library call.
+      if (f.name.size() == field.size() && f.name.back() == field.back() && f.name == field)
+        return {offset, f.length};
       offset += kFieldHeaderLength + f.length;
     }
     assert(false && "field not in map");

@@ -75,7 +75,15 @@ class Screen {
     bool fieldStart = false;
   };
   int fieldStartOf(int position) const;  // attribute position covering position; -1 none
-  int wrap(int position) const;
+  // Inline, with no division for a position on the screen or one step off either end:
+  // reads and field searches wrap every cell they pass.
+  int wrap(int position) const {
+    const int n = size();
+    if (position >= 0 && position < n) return position;
+    if (position >= n && position - n < n) return position - n;
+    if (position < 0 && position + n >= 0) return position + n;
+    return n == 0 ? 0 : ((position % n) + n) % n;
+  }
   void resize(int rows, int columns);
 
   int rows_;

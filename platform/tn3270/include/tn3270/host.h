@@ -19,6 +19,10 @@ class TerminalHost {
   virtual std::string connect(const std::string& requestedId,
                               std::shared_ptr<server::TerminalDevice> device) = 0;
   virtual void attention(const std::string& terminalId, const bms::Inbound& input) = 0;
+  // The same with a key the caller is done with, which a host may keep without a copy.
+  virtual void attention(const std::string& terminalId, bms::Inbound&& input) {
+    attention(terminalId, static_cast<const bms::Inbound&>(input));
+  }
   // The terminal is gone: its conversation ends.
   virtual void disconnect(const std::string& terminalId) = 0;
   // A line for the server's log: what the listener did to a client on its own.
