@@ -607,22 +607,18 @@ void printMedians(const std::vector<Phase>& phases, int thinkMs, int sessions) {
     return median(values);
   };
   for (const Phase& p : phases) {
-    if (p.think.empty()) {
-      std::printf("  %-6s %-10s closed: %6.0f keys/s, p50 %6.3f ms, p99 %6.3f ms, CPU %6.1f us a key\n", p.against,
-                  p.scenario->name, rate(p.closed), of(p.closed, &Figures::p50), of(p.closed, &Figures::p99),
-                  of(p.closed, &Figures::cpuPerKey));
-      continue;
-    }
     const double thinkCpu = of(p.think, &Figures::cpuPerKey), closedCpu = of(p.closed, &Figures::cpuPerKey);
-    std::printf("  %-6s %-10s think: %6.0f keys/s, p50 %6.3f ms, p99 %6.3f ms, CPU %6.1f us a key"
-                " (target p99 below 2 ms)\n",
-                p.against, p.scenario->name, rate(p.think), of(p.think, &Figures::p50), of(p.think, &Figures::p99),
-                thinkCpu);
+    if (!p.think.empty())
+      std::printf("  %-6s %-10s think: %6.0f keys/s, p50 %6.3f ms, p99 %6.3f ms, CPU %6.1f us a key"
+                  " (target p99 below 2 ms)\n",
+                  p.against, p.scenario->name, rate(p.think), of(p.think, &Figures::p50), of(p.think, &Figures::p99),
+                  thinkCpu);
     std::printf("  %-6s %-10s closed: %6.0f keys/s, p50 %6.3f ms, p99 %6.3f ms, CPU %6.1f us a key\n", p.against,
                 p.scenario->name, rate(p.closed), of(p.closed, &Figures::p50), of(p.closed, &Figures::p99),
                 closedCpu);
-    std::printf("  %-6s %-10s CPU a key with think time / closed loop: %.2f\n", p.against, p.scenario->name,
-                closedCpu > 0 ? thinkCpu / closedCpu : 0);
+    if (!p.think.empty())
+      std::printf("  %-6s %-10s CPU a key with think time / closed loop: %.2f\n", p.against, p.scenario->name,
+                  closedCpu > 0 ? thinkCpu / closedCpu : 0);
   }
   std::fflush(stdout);
 }

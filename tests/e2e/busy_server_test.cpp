@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -36,6 +35,7 @@ namespace fs = std::filesystem;
 namespace aid = cics::aid;
 using Clock = std::chrono::steady_clock;
 using e2e::DemoServer;
+using e2e::fileText;
 using tn3270::testing::RawTerminal;
 using namespace std::chrono_literals;
 
@@ -43,11 +43,6 @@ constexpr int kMenuName = 4 * 80 + 24;  // the menu's file or map name
 constexpr int kFirstLine = e2e::kFirstListRow * 80 + 20;
 // The first customer, whose record a tool holds for update.
 const std::string kHeldRecord = "READ|C0001000| E Y |200|8||CUSTMAST";
-
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string blankScreen() {
   std::string screen;

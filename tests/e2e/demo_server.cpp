@@ -74,10 +74,7 @@ DemoServer::~DemoServer() {
   fs::remove_all(work_, ignored);
 }
 
-std::string DemoServer::log() const {
-  std::ifstream in(work_ / "server.log", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string DemoServer::log() const { return fileText(work_ / "server.log"); }
 
 bool DemoServer::logs(const std::string& text) const {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -93,6 +90,11 @@ std::vector<files::Record> DemoServer::records(const std::string& dataSet) const
   std::vector<files::Record> all;
   data.fetch(std::nullopt, files::DataSet::Seek::AtOrAfter, 1'000'000, std::size_t{1} << 30, all);
   return all;
+}
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void defineParts(const fs::path& work, const std::string& dataSetPath) {

@@ -80,6 +80,9 @@ class DemoServer {
   std::unique_ptr<ServerProcess> server_;
 };
 
+// A file's whole contents as they are now ("" when it is not there).
+std::string fileText(const std::filesystem::path& path);
+
 // A key-sequenced file PARTS of the user's own, defined on `work` with the server stopped:
 // records of 23 bytes keyed by their first 4, in a data set at `dataSetPath` (under drive
 // C:, by default the one of partsDataSet).

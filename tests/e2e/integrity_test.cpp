@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,18 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::defineParts;
+using e2e::fileText;
 using e2e::partsDataSet;
 using e2e::putPart;
 using control::testing::ToolProcess;
 
 const std::string kBinary = RECLENS_BINARY_DIR;
-
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string storedPart(const fs::path& dataSet, const std::string& key) {
   return files::DataSet(dataSet).get(key).value_or("(none)");

@@ -15,17 +15,14 @@ namespace fs = std::filesystem;
 
 // C:\MINE\PARTS.VSM with two records, defined as the key-sequenced file PARTS.
 void makePartsFile(const fs::path& work) {
-  fs::create_directories(work / "data" / "MINE");
-  const std::string dataSet = (work / "data" / "MINE" / "PARTS.VSM").string();
+  fs::create_directories(e2e::partsDataSet(work).parent_path());
+  const std::string dataSet = e2e::partsDataSet(work).string();
   const std::string sql =
       "CREATE TABLE records(key BLOB PRIMARY KEY, data BLOB NOT NULL) STRICT, WITHOUT ROWID;"
       "INSERT INTO records VALUES (CAST('P002' AS BLOB), CAST('P002 GADGET  RED   0012' AS BLOB));"
       "INSERT INTO records VALUES (CAST('P001' AS BLOB), CAST('P001 WIDGET  BLUE  0150' AS BLOB));";
   ASSERT_EQ(std::system(("sqlite3 '" + dataSet + "' \"" + sql + "\"").c_str()), 0);
-  const std::string define = std::string(RECLENS_BINARY_DIR) + "/bin/reclens-define-file --work '" + work.string() +
-                             "' --name PARTS --type K --data-set 'C:\\MINE\\PARTS.VSM' --record-length 23"
-                             " --key-position 1 --key-length 4 >/dev/null";
-  ASSERT_EQ(std::system(define.c_str()), 0);
+  ASSERT_NO_THROW(e2e::defineParts(work));
 }
 
 // From the clear screen to the list of PARTS: the menu, the selection screen, PF1.
@@ -53,7 +50,7 @@ TEST(OwnData, ADataSetTheServerMayOnlyReadIsListed) {
   std::optional<files::testing::ReadOnlyFile> readOnly;
   e2e::DemoServer server([&](const fs::path& work) {
     makePartsFile(work);
-    readOnly.emplace(work / "data" / "MINE" / "PARTS.VSM");
+    readOnly.emplace(e2e::partsDataSet(work));
   });
   struct Writable {  // before the server removes its directory
     std::optional<files::testing::ReadOnlyFile>& file;
