@@ -164,12 +164,7 @@ struct PretestOutcome {
   bool passed = false;
 };
 
-PretestOutcome pretestOne(const ConditionInput& condition, std::string_view valueDigits, std::string_view key) {
-  std::string keyDigits;
-  for (char byte : key) {
-    const auto digits = online::byteToHexDigits(byte);
-    keyDigits.append(digits.begin(), digits.end());
-  }
+PretestOutcome pretestOne(const ConditionInput& condition, std::string_view valueDigits, std::string_view keyDigits) {
   const Operator op = operatorOf(condition.op);
   const std::optional<int> aligned = keyRelation(keyDigits, valueDigits);
   if (condition.type == 'X') {
@@ -232,6 +227,13 @@ std::string browseStartKey(std::string_view typedStartKey, const Selection& sele
 KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditions& prepared,
                                std::span<const char> key) {
   KeyPretest result;
+  if (prepared.highKey == 0) return result;
+  // The key's digits, once for the conditions tested on it.
+  std::string keyDigits;
+  for (char byte : key) {
+    const auto digits = online::byteToHexDigits(byte);
+    keyDigits.append(digits.begin(), digits.end());
+  }
   auto test = [&](int n, bool mayEnd) {
     const auto i = static_cast<std::size_t>(n - 1);
     const ConditionInput& condition = selection.conditions[i];
@@ -239,11 +241,10 @@ KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditi
     const auto length = static_cast<std::size_t>(clampLength(condition.length));
     const std::string_view hex = prepared.hex[i];
     const std::string_view valueDigits = hex.substr(0, std::min(hex.size(), condition.type == 'C' ? 2 * length : length));
-    const PretestOutcome o = pretestOne(condition, valueDigits, std::string_view(key.data(), key.size()));
+    const PretestOutcome o = pretestOne(condition, valueDigits, keyDigits);
     if (o.fails) result.met[i] = false;
     if (mayEnd && o.passed && !selection.anyOr()) result.browseEnds = true;
   };
-  if (prepared.highKey == 0) return result;
   test(prepared.highKey, true);
   if (!result.browseEnds && prepared.lowKey != 0) test(prepared.lowKey, false);
   return result;

@@ -59,6 +59,14 @@ std::string failureOf(const std::exception& e, std::string_view dataSet) {
 
 std::string recordsText(std::size_t records) { return std::to_string(records) + " records"; }
 
+// Puts one before-image back: the record as it was, or no record where there was none.
+void putBack(DataSet& ds, const UndoLog::Entry& e) {
+  if (e.before)
+    ds.put(e.key, *e.before);
+  else
+    ds.erase(e.key);
+}
+
 }  // namespace
 
 FileManager::Impl::Impl(FileManagerOptions o)
@@ -122,10 +130,7 @@ void FileManager::Impl::restore(UnitId unit) {
   for (const UndoLog::Entry& e : undo.entries(unit)) {
     DataSet* ds = dataSetAt(e.dataSet);
     if (!ds) throw DataSetError("cannot back out unit of work " + std::to_string(unit) + ": " + e.dataSet);
-    if (e.before)
-      ds->put(e.key, *e.before);
-    else
-      ds->erase(e.key);
+    putBack(*ds, e);
   }
 }
 
@@ -190,12 +195,7 @@ void FileManager::Impl::backOutLeftInFlight(UnitId unit, const std::string& data
                                             const std::vector<UndoLog::Entry>& images) {
   DataSet* ds = dataSetAt(dataSet);
   if (!ds) throw DataSetError(dataSet + ": cannot be opened");  // dataSetAt logged why
-  for (const UndoLog::Entry& e : images) {
-    if (e.before)
-      ds->put(e.key, *e.before);
-    else
-      ds->erase(e.key);
-  }
+  for (const UndoLog::Entry& e : images) putBack(*ds, e);
   undo.forget(unit, dataSet);
 }
 

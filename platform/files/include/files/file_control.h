@@ -102,8 +102,8 @@ class FileManager {
   // The installed files whose data set is not there, in name order (a data-set path that
   // maps to no host file is reported when the definition is installed).
   std::vector<FileDefinition> filesWithoutDataSet() const;
-  // The file descriptors that the installed files' data sets (the file table's too) and
-  // the undo log may keep open.
+  // The file descriptors that the installed files' data sets (the file table's too) may
+  // keep open.
   std::size_t descriptorsKept() const;
 
   const std::filesystem::path& workDirectory() const;
