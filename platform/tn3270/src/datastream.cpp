@@ -150,16 +150,10 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
   // position 0.
   bms::InField* field = nullptr;
   std::vector<bms::InField>& fields = result.inbound.fields;
-  // Room for the fields and for each field's data, from where the orders may stand: an
-  // estimate, as an address byte may look like an order.
-  const auto ordersFrom = [&](std::size_t i) {
-    return static_cast<std::size_t>(std::count(record.begin() + static_cast<std::ptrdiff_t>(i), record.end(),
-                                               static_cast<char>(kSetBufferAddress)));
-  };
-  const auto dataRoom = [&](std::size_t from) {
-    return std::min(record.find(static_cast<char>(kSetBufferAddress), from), record.size()) - from;
-  };
-  fields.reserve(ordersFrom(3) + 1);
+  // Room for the fields, from where the orders may stand: an estimate, as an address byte
+  // may look like an order. A field's data grows a run at a time, below.
+  fields.reserve(static_cast<std::size_t>(std::count(record.begin() + 3, record.end(),
+                                                     static_cast<char>(kSetBufferAddress))) + 1);
   for (std::size_t i = 3; i < record.size(); ++i) {
     const std::uint8_t b = byte(i);
     if (b == kSetBufferAddress) {
@@ -169,13 +163,11 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
       fields.push_back({position, {}});
       field = &fields.back();
       i += 2;
-      field->data.reserve(dataRoom(std::min(i + 1, record.size())));
       continue;
     }
     if (field == nullptr) {
       fields.push_back({0, {}});
       field = &fields.back();
-      field->data.reserve(dataRoom(i));
     }
     // A field's data never reaches past the end of the screen, whatever a client sends.
     const int room = screenSize - field->position - static_cast<int>(field->data.size());

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -33,14 +33,10 @@ void watch(int epoll, int op, int descriptor, std::uint64_t key, std::uint32_t e
   epoll_ctl(epoll, op, descriptor, &event);
 }
 
-// The longest queue of connections not yet accepted that the system allows: terminals
-// connecting all at once (as after a restart) wait there to be greeted, since the server
-// speaks first.
-int largestBacklog() {
-  int most = SOMAXCONN;
-  std::ifstream("/proc/sys/net/core/somaxconn") >> most;
-  return std::max(most, SOMAXCONN);
-}
+// The longest queue of connections not yet accepted that the system allows (listen cuts a
+// larger backlog down to it): terminals connecting all at once (as after a restart) wait
+// there to be greeted, since the server speaks first.
+constexpr int kLargestBacklog = std::numeric_limits<int>::max();
 
 int spareDescriptor() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 }  // namespace
@@ -78,7 +74,7 @@ void Listener::start() {
   const int yes = 1;
   setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
-      listen(socket_, largestBacklog()) < 0) {
+      listen(socket_, kLargestBacklog) < 0) {
     const int error = errno;
     close(socket_);
     socket_ = -1;
@@ -300,10 +296,6 @@ DeviceAnswer Listener::bind(Session& session, const DeviceRequest& request) {
     return reject(tn3270e::kDeviceInUse);
   }
   return {true, id, 0};
-}
-
-void Listener::attention(Session& session, const bms::Inbound& input) {
-  host_.attention(session.deviceName(), input);
 }
 
 void Listener::attention(Session& session, bms::Inbound&& input) {

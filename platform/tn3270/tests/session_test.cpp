@@ -14,7 +14,7 @@ namespace {
 
 struct Owner final : SessionOwner {
   DeviceAnswer bind(Session&, const DeviceRequest& request) override { return {true, request.deviceName, 0}; }
-  void attention(Session&, const bms::Inbound&) override {}
+  void attention(Session&, bms::Inbound&&) override {}
   void closed(Session&) override {}
   void wantsToWrite(Session&, bool) override {}
 };

@@ -30,11 +30,8 @@ class SessionOwner {
  public:
   virtual ~SessionOwner() = default;
   virtual DeviceAnswer bind(Session& session, const DeviceRequest& request) = 0;
-  virtual void attention(Session& session, const bms::Inbound& input) = 0;
-  // The same with a key the session is done with, which the owner may keep without a copy.
-  virtual void attention(Session& session, bms::Inbound&& input) {
-    attention(session, static_cast<const bms::Inbound&>(input));
-  }
+  // A key the session is done with, which the owner may keep without a copy.
+  virtual void attention(Session& session, bms::Inbound&& input) = 0;
   virtual void closed(Session& session) = 0;
   // The session has output the socket did not take: wake the event loop when it can.
   virtual void wantsToWrite(Session& session, bool wants) = 0;
