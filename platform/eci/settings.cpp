@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 
 namespace eci {
 namespace {
@@ -73,29 +72,28 @@ bool isBlankLine(std::string_view line) {
   return std::all_of(line.begin(), line.end(), isBlank);
 }
 
-// Whether the settings path names a file to read: false when nothing is there; throws the
-// refusal when what is there cannot be used as a settings file.
-bool settingsFileThere(const std::filesystem::path& file, const std::string& where) {
+// Whether the settings path names a file to read: false when nothing is there, and false
+// with `refusal` set when what is there cannot be used as a settings file.
+bool settingsFileThere(const std::filesystem::path& file, const std::string& where, std::string& refusal) {
   struct stat status {};
   if (::lstat(file.c_str(), &status) != 0) {
-    if (errno == ENOENT) return false;
-    throw std::runtime_error(where + " cannot be read: " + std::strerror(errno));
+    if (errno != ENOENT) refusal = where + " cannot be read: " + std::strerror(errno);
+    return false;
   }
   if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-    throw std::runtime_error(where + " is not a regular file");
-  if (status.st_uid != ::getuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-    throw std::runtime_error(where + " must belong to you and be readable by you only");
-  return true;
+    refusal = where + " is not a regular file";
+  else if (status.st_uid != ::getuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    refusal = where + " must belong to you and be readable by you only";
+  return refusal.empty();
 }
 
 // The settings file's lines, each understood or refused. Returns false with `error` set.
 bool readSettingsFile(const std::filesystem::path& file, std::optional<Setting>& userId,
                       std::optional<Setting>& password, std::string& error) {
   const std::string where = "settings file " + file.string();
-  try {
-    if (!settingsFileThere(file, where)) return true;  // the settings are taken from elsewhere
-  } catch (const std::runtime_error& refused) {
-    error = refused.what();
+  if (std::string refusal; !settingsFileThere(file, where, refusal)) {
+    if (refusal.empty()) return true;  // the settings are taken from elsewhere
+    error = std::move(refusal);
     return false;
   }
   std::ifstream in(file, std::ios::binary);
