@@ -20,6 +20,7 @@ ProgramLoader::ProgramLoader(std::filesystem::path directory, Log log)
 void ProgramLoader::define(std::string_view name, std::filesystem::path library) {
   std::lock_guard lock(mutex_);
   const std::string key = trimmed(name);
+  ++definitions_;
   loaded_.erase(key);
   forgetMapset(key);
   libraries_[key] = std::move(library);
@@ -28,6 +29,7 @@ void ProgramLoader::define(std::string_view name, std::filesystem::path library)
 void ProgramLoader::define(std::string_view name, cics::ProgramEntry entry) {
   std::lock_guard lock(mutex_);
   const std::string key = trimmed(name);
+  ++definitions_;
   forgetMapset(key);
   loaded_[key] = reinterpret_cast<void*>(entry);
 }
@@ -45,18 +47,23 @@ cics::ProgramEntry ProgramLoader::program(std::string_view name) {
 
 const bms::LoadedMapset* ProgramLoader::mapset(std::string_view name) {
   const std::string key = trimmed(name);
-  {
-    std::shared_lock lock(mutex_);
-    if (auto it = mapsets_.find(key); it != mapsets_.end()) return it->second.get();
+  for (;;) {
+    std::uint64_t definitionsSeen;
+    {
+      std::shared_lock lock(mutex_);
+      if (auto it = mapsets_.find(key); it != mapsets_.end()) return it->second.get();
+      definitionsSeen = definitions_;
+    }
+    using MapsetEntry = const bms::MapsetDef* (*)();
+    auto entry = reinterpret_cast<MapsetEntry>(entryOf(key));
+    const bms::MapsetDef* definition = entry ? entry() : nullptr;
+    if (!definition) return nullptr;
+    std::lock_guard lock(mutex_);
+    if (definitions_ != definitionsSeen) continue;  // what was looked up may be replaced
+    auto& loaded = mapsets_[key];
+    if (!loaded) loaded = std::make_unique<const bms::LoadedMapset>(*definition);
+    return loaded.get();
   }
-  using MapsetEntry = const bms::MapsetDef* (*)();
-  auto entry = reinterpret_cast<MapsetEntry>(entryOf(key));
-  const bms::MapsetDef* definition = entry ? entry() : nullptr;
-  if (!definition) return nullptr;
-  std::lock_guard lock(mutex_);
-  auto& loaded = mapsets_[key];
-  if (!loaded) loaded = std::make_unique<const bms::LoadedMapset>(*definition);
-  return loaded.get();
 }
 
 void* ProgramLoader::entryOf(const std::string& name) {

@@ -3,6 +3,7 @@
 // still be on a stack (its unwinding, its static objects) when the server stops.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,6 +45,9 @@ class ProgramLoader {
   std::map<std::string, std::unique_ptr<const bms::LoadedMapset>, std::less<>> mapsets_;
   // Mapsets a later definition replaced: a task may still be looking at one.
   std::vector<std::unique_ptr<const bms::LoadedMapset>> replacedMapsets_;
+  // Counts definitions, so that a mapset looked up outside the lock is not kept when a
+  // definition of it came in meanwhile.
+  std::uint64_t definitions_ = 0;
 };
 
 }  // namespace server
