@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "reader_walk.h"
 #include "task_state.h"
 
 namespace files {
@@ -51,7 +52,7 @@ inline std::optional<RecordView> step(Browse& b) {
     reader.walk(b.position ? std::optional<std::string_view>(*b.position) : std::nullopt, seek);
     b.walking = d;
   }
-  return reader.step();
+  return ReaderWalk::step(reader);
 }
 
 }  // namespace
