@@ -156,9 +156,11 @@ inline Browse* TaskFiles::State::browse(std::string_view fileName, int reqid) {
   return nullptr;
 }
 
-// Runs a command, turning a failure of the database beneath it into IOERR.
+// Runs a command, turning a failure of the database beneath it into IOERR. Always inline:
+// each command's lambda makes its own, called from that command alone, and a READNEXT
+// would pay a call for nothing.
 template <typename F>
-cics::Resp guardedCommand(FileManager::Impl& manager, F&& command) {
+[[gnu::always_inline]] inline cics::Resp guardedCommand(FileManager::Impl& manager, F&& command) {
   try {
     return command();
   } catch (const DataSetError& e) {
