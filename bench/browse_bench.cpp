@@ -6,10 +6,8 @@
 // the file mapping of file control's readers; one statement prepared once, stepped in key
 // order and reset for the next round; each record's key and data copied out (as READNEXT
 // copies them into RIDFLD and INTO), its last byte summed into a checksum as the browse's
-// is. The loop reads each column with sqlite3_column_blob and sqlite3_column_bytes, the
-// documented pair; file control reads a column's value once (sqlite3_column_value) and
-// takes its bytes and length from it, which costs SQLite about 50 instructions a column
-// less: part of what file control gains over the loop is that, not its own lighter path.
+// is. Both read a column the same way: its value looked up once (sqlite3_column_value) and
+// its bytes and length taken from it.
 // Prints each round's rates and ratio and the median ratio. The target: file control at
 // least 0.95 of the plain loop. Then as many browses at once on the same data set, each in
 // a thread of its own, as the machine has cores up to 8: their rate together against one
