@@ -127,6 +127,28 @@ std::string encodePrint(std::span<const PrintLine> lines) {
   return out;
 }
 
+Decoded::Kind inboundKind(std::string_view record, int screenSize) {
+  using Kind = Decoded::Kind;
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(record[i]); };
+  if (record.empty()) return Kind::Malformed;
+  const std::uint8_t aid = byte(0);
+  if (!isAttentionKey(aid)) return Kind::Ignored;
+  if (isShortRead(aid) && record.size() < 3) return Kind::Attention;
+  if (record.size() < 3 || !onScreen(decodeAddress(byte(1), byte(2)), screenSize)) return Kind::Malformed;
+  // The orders as decodeInbound meets them: an escaped character is never one.
+  for (std::size_t i = 3; i < record.size(); ++i) {
+    const std::uint8_t b = byte(i);
+    if (b == kSetBufferAddress) {
+      if (i + 2 >= record.size() || !onScreen(decodeAddress(byte(i + 1), byte(i + 2)), screenSize))
+        return Kind::Malformed;
+      i += 2;
+    } else if (b == kGraphicEscape) {
+      ++i;
+    }
+  }
+  return Kind::Attention;
+}
+
 Decoded decodeInbound(std::string_view record, int screenSize) {
   Decoded result;
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(record[i]); };
