@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "cics/eib.h"
 #include "tn3270/ebcdic.h"
@@ -41,6 +42,18 @@ std::uint8_t writeControl(const bms::Outbound& write) {
 }
 
 bool onScreen(int position, int screenSize) { return position >= 0 && position < screenSize; }
+
+// Where the next set-buffer-address or graphic-escape order stands, from `from` on (the
+// record's size when none does): a key brings back screens of data between them.
+std::size_t nextOrder(std::string_view record, std::size_t from) {
+  if (from >= record.size()) return record.size();
+  const char* begin = record.data() + from;
+  const std::size_t left = record.size() - from;
+  const auto* address = static_cast<const char*>(std::memchr(begin, kSetBufferAddress, left));
+  const std::size_t limit = address ? static_cast<std::size_t>(address - begin) : left;
+  const auto* escape = static_cast<const char*>(std::memchr(begin, kGraphicEscape, limit));
+  return from + (escape ? static_cast<std::size_t>(escape - begin) : limit);
+}
 
 // Data from `start` on, cut at the end of the screen.
 std::string_view clipped(std::string_view data, int start, int screenSize) {
@@ -136,14 +149,14 @@ Decoded::Kind inboundKind(std::string_view record, int screenSize) {
   if (isShortRead(aid) && record.size() < 3) return Kind::Attention;
   if (record.size() < 3 || !onScreen(decodeAddress(byte(1), byte(2)), screenSize)) return Kind::Malformed;
   // The orders as decodeInbound meets them: an escaped character is never one.
-  for (std::size_t i = 3; i < record.size(); ++i) {
+  for (std::size_t i = nextOrder(record, 3); i < record.size(); i = nextOrder(record, i + 1)) {
     const std::uint8_t b = byte(i);
     if (b == kSetBufferAddress) {
       if (i + 2 >= record.size() || !onScreen(decodeAddress(byte(i + 1), byte(i + 2)), screenSize))
         return Kind::Malformed;
       i += 2;
-    } else if (b == kGraphicEscape) {
-      ++i;
+    } else {
+      ++i;  // the graphic escape's character
     }
   }
   return Kind::Attention;
@@ -199,8 +212,7 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
       continue;
     }
     // The characters up to the next order, translated as one run.
-    std::size_t end = i + 1;
-    while (end < record.size() && byte(end) != kSetBufferAddress && byte(end) != kGraphicEscape) ++end;
+    const std::size_t end = nextOrder(record, i + 1);
     const std::size_t taken = room > 0 ? std::min(end - i, static_cast<std::size_t>(room)) : 0;
     const std::size_t at = field->data.size();
     field->data.resize(at + taken);
