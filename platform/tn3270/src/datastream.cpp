@@ -30,6 +30,28 @@ constexpr std::array<std::uint8_t, 256> kOutboundOfLatin1 = [] {
   return table;
 }();
 
+// What a field's data comes in as: a null keeps its position as a blank.
+constexpr std::array<std::uint8_t, 256> kInboundLatin1OfEbcdic = [] {
+  std::array<std::uint8_t, 256> table = ebcdic_detail::kLatin1OfEbcdic;
+  table[0x00] = ' ';
+  return table;
+}();
+
+// Every byte of `from` through `table` into `to`. Four loads, then four stores: the loop a
+// compiler vectorises on its own gathers the bytes through the stack, and took longer.
+void translate(const std::array<std::uint8_t, 256>& table, const char* from, std::size_t n, char* to) {
+  const auto at = [&](std::size_t i) { return table[static_cast<std::uint8_t>(from[i])]; };
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const std::uint8_t a = at(i), b = at(i + 1), c = at(i + 2), d = at(i + 3);
+    to[i] = static_cast<char>(a);
+    to[i + 1] = static_cast<char>(b);
+    to[i + 2] = static_cast<char>(c);
+    to[i + 3] = static_cast<char>(d);
+  }
+  for (; i < n; ++i) to[i] = static_cast<char>(at(i));
+}
+
 void put(std::string& out, std::uint8_t byte) { out.push_back(static_cast<char>(byte)); }
 
 std::uint8_t writeControl(const bms::Outbound& write) {
@@ -94,8 +116,7 @@ std::uint8_t attributeByte(char attributeCharacter) {
 void appendData(std::string& out, std::string_view latin1) {
   const std::size_t at = out.size();
   out.resize(at + latin1.size());
-  char* to = out.data() + at;
-  for (char c : latin1) *to++ = static_cast<char>(kOutboundOfLatin1[static_cast<std::uint8_t>(c)]);
+  translate(kOutboundOfLatin1, latin1.data(), latin1.size(), out.data() + at);
 }
 
 std::string encodeWrite(const bms::Outbound& write, int screenSize) {
@@ -216,8 +237,7 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
     const std::size_t taken = room > 0 ? std::min(end - i, static_cast<std::size_t>(room)) : 0;
     const std::size_t at = field->data.size();
     field->data.resize(at + taken);
-    char* to = field->data.data() + at;
-    for (std::size_t k = i; k < i + taken; ++k) *to++ = byte(k) == 0x00 ? ' ' : toLatin1(byte(k));
+    translate(kInboundLatin1OfEbcdic, record.data() + i, taken, field->data.data() + at);
     i = end - 1;
   }
   // A short read may still carry the cursor, but never fields.
