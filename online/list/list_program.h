@@ -57,6 +57,8 @@ class RecordList final : public online::ScreenHandlers {
   [[noreturn]] void clearExit();
   [[noreturn]] void recordViewExit();
   [[noreturn]] void sendList(int cursor);
+  // The list's fields and the cursor, for the frame to send when the task returns to it.
+  void layList(int cursor);
   void showCondition(cics::Resp resp);
   void setMessage(std::string_view text);
 
