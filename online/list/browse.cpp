@@ -146,6 +146,7 @@ void RecordList::browseRecordStep() {
   if (inHandItem_ != 0 && !file_->isRecordOf(inHandItemBytes_)) {
     // The saved record has gone; the one read stands after it and comes again in its turn.
     file_->repositionAfter(inHandItemBytes_);
+    pastSavedHigh_ = false;
     inHandItem_ = 0;
     nextBrowseRecord();
     return;
@@ -156,7 +157,7 @@ void RecordList::browseRecordStep() {
     met = pretest.met;
     if (pretest.browseEnds) setFlag(SC::kFillState, 'N');
   }
-  const bool counts = firstFill_ || flag(SC::kFillState) != 'Y' || file_->liesAfter(savedHigh_);
+  const bool counts = firstFill_ || flag(SC::kFillState) != 'Y' || liesPastSavedHigh();
   // The count stops where the area's five digits end, as the field itself would.
   if (key_ != aid::kPf2 && flag(SC::kEndOfFileFlag) == 'N' && counts && recordsRead_ < kMostRecordsCounted)
     ++recordsRead_;
@@ -175,9 +176,13 @@ void RecordList::browseRecordStep() {
   if (!walkStopped_) nextBrowseRecord();
 }
 
+bool RecordList::liesPastSavedHigh() {
+  if (!pastSavedHigh_) pastSavedHigh_ = file_->liesAfter(savedHigh_);
+  return pastSavedHigh_;
+}
+
 void RecordList::testAndListRecord() {
-  const ConditionsMet met = recordTest_(file_->record());  // all met when nothing is tested
-  if (recordTest_.holds(met))
+  if (recordTest_.passes(file_->record()))  // as every record does when nothing is tested
     listRecord();
   else if (recheck_)
     recheckFailed_ = true;
@@ -214,6 +219,7 @@ void RecordList::nextBrowseRecord() {
       return;
     }
     inHandItem_ = n;
+    pastSavedHigh_ = false;
     resp_ = file_->readAtItem(inHandItemBytes_);
   } else {
     inHandItem_ = 0;
@@ -267,6 +273,7 @@ RecordList::Built RecordList::showPageFromAnchor(int anchor, std::uint8_t key, b
     ++anchor;
   }
   r = queue_->read(savedItems_, savedHigh_);
+  pastSavedHigh_ = false;
   if (r != Resp::Normal) {
     setMessage(messages::kReadQueueError);
     showCondition(r);

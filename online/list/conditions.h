@@ -90,20 +90,25 @@ Operator operatorOf(std::string_view op);
 enum class Combination { None, First, FirstAndSecond, FirstOrSecond, AllThree, FirstOrSecondAndThird,
                          FirstAndSecondOrThird, AnyOfThree, Never };
 Combination combinationOf(const Selection& selection);
-// Inline: a walk asks it of every record.
-inline bool holds(Combination combination, const ConditionsMet& m) {
+// The same over the failures as bits (bit n: condition n+1 fails). Inline: a walk asks it
+// of every record.
+inline bool holdsUnless(Combination combination, unsigned failed) {
+  const bool m0 = (failed & 1u) == 0, m1 = (failed & 2u) == 0, m2 = (failed & 4u) == 0;
   switch (combination) {
     case Combination::None: return true;
-    case Combination::First: return m[0];
-    case Combination::FirstAndSecond: return m[0] && m[1];
-    case Combination::FirstOrSecond: return m[0] || m[1];
-    case Combination::AllThree: return m[0] && m[1] && m[2];
-    case Combination::FirstOrSecondAndThird: return m[0] || (m[1] && m[2]);
-    case Combination::FirstAndSecondOrThird: return (m[0] && m[1]) || m[2];
-    case Combination::AnyOfThree: return m[0] || m[1] || m[2];
+    case Combination::First: return m0;
+    case Combination::FirstAndSecond: return m0 && m1;
+    case Combination::FirstOrSecond: return m0 || m1;
+    case Combination::AllThree: return m0 && m1 && m2;
+    case Combination::FirstOrSecondAndThird: return m0 || (m1 && m2);
+    case Combination::FirstAndSecondOrThird: return (m0 && m1) || m2;
+    case Combination::AnyOfThree: return m0 || m1 || m2;
     case Combination::Never: break;
   }
   return false;
+}
+inline bool holds(Combination combination, const ConditionsMet& m) {
+  return holdsUnless(combination, (m[0] ? 0u : 1u) | (m[1] ? 0u : 2u) | (m[2] ? 0u : 4u));
 }
 
 // The full test of a record against every present condition, with the conditions in the
@@ -115,6 +120,9 @@ class RecordTest {
 
   // `record` is as long as the record read.
   ConditionsMet operator()(std::span<const char> record) const;
+  // Whether the record meets the selection, its flags combined through the connectors:
+  // holds(operator()(record)), without the flags passing through memory.
+  bool passes(std::span<const char> record) const { return holdsUnless(combination_, failures(record)); }
   // conditionsHold for the selection the test was built from.
   bool holds(const ConditionsMet& met) const { return recordlist::holds(combination_, met); }
 
@@ -125,7 +133,13 @@ class RecordTest {
     int start = 0;          // 1-based
     Operator op = Operator::Other;
     std::string value;      // 'C': the value's bytes; 'X': its digits as prepared
+    // 'C': the record length from which the record holds every compared byte (none when
+    // the start lies before the record), so that most records are compared in one step.
+    std::size_t wholeFrom = 0;
   };
+  static bool wholeBytesHold(const Condition& c, const char* at);
+  // Bit n set: the record fails the condition n+1.
+  unsigned failures(std::span<const char> record) const;
   // The conditions that test records, in order: a record is tested against these alone.
   std::array<Condition, 3> tested_;
   std::size_t testedCount_ = 0;

@@ -76,6 +76,8 @@ class RecordList final : public online::ScreenHandlers {
   void testAndListRecord();
   void listRecord();
   void nextBrowseRecord();
+  // Whether the record in hand lies after the last saved item.
+  bool liesPastSavedHigh();
   void noteReadResponse();
   void listLinesToMap();
   void headerFigures(int firstItemFigure, bool firstFillFigures);
@@ -155,6 +157,10 @@ class RecordList final : public online::ScreenHandlers {
   int savedItems_ = 0;        // items saved when the rebuild began
   int nextSavedItem_ = 0;     // the next of them to read again
   std::string savedHigh_;     // the last saved item (rebuilds)
+  // The record in hand lies after savedHigh_. Records come in ascending order as long as
+  // only readFollowing reads them, so once one lies after it every later one does too:
+  // set at the first that does, cleared by any other read.
+  bool pastSavedHigh_ = false;
   int inHandItem_ = 0;        // the saved item the record in hand was read for; 0: new
   std::string inHandItemBytes_;
   int fillIteration_ = 0;
