@@ -38,7 +38,7 @@ void RecordList::newList(bool afterDeletion) {
       prepareConditions(selection_, static_cast<int>(num(SC::kKeyPosition)),
                         file_->itemLength(), program_.keySequenced);
   prepared_ = preparation.prepared;
-  recordTest_ = RecordTest(selection_, prepared_);
+  prepareRecordTests();
   conditionStartKey_ = preparation.conditionStartKey;
   storePrepared(prepared_);
   queue_->remove();
@@ -151,20 +151,22 @@ void RecordList::browseRecordStep() {
     nextBrowseRecord();
     return;
   }
-  ConditionsMet met{true, true, true};
-  if (program_.keySequenced && prepared_.highKey != 0 && selection_.anyPresent()) {
+  // Whether the record may qualify as far as its key tells.
+  bool mayQualify = recordTest_.holdsWhenAllMet();
+  if (keyPretested_) {
     const KeyPretest pretest = keyConditionPretest(selection_, prepared_, file_->key());
-    met = pretest.met;
+    mayQualify = recordTest_.holds(pretest.met);
     if (pretest.browseEnds) setFlag(SC::kFillState, 'N');
   }
-  const bool counts = firstFill_ || flag(SC::kFillState) != 'Y' || liesPastSavedHigh();
+  const bool filling = flag(SC::kFillState) == 'Y';
+  const bool counts = firstFill_ || !filling || liesPastSavedHigh();
   // The count stops where the area's five digits end, as the field itself would.
   if (key_ != aid::kPf2 && flag(SC::kEndOfFileFlag) == 'N' && counts && recordsRead_ < kMostRecordsCounted)
     ++recordsRead_;
 
   if (firstFill_ && recordsRead_ == readLimit_) {
     limitReached_ = true;
-    if (recordTest_.holds(met)) testAndListRecord();
+    if (mayQualify) testAndListRecord();
     return;
   }
   const bool readsOn = key_ == aid::kPf8 || key_ == aid::kPf4 || key_ == aid::kPf1;
@@ -172,7 +174,7 @@ void RecordList::browseRecordStep() {
     setFlag(SC::kFillState, 'X');  // the rebuild has shown every saved item
     return;
   }
-  if (flag(SC::kFillState) == 'Y' && recordTest_.holds(met)) testAndListRecord();
+  if (filling && mayQualify) testAndListRecord();
   if (!walkStopped_) nextBrowseRecord();
 }
 

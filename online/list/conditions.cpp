@@ -252,7 +252,7 @@ KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditi
 }
 
 RecordTest::RecordTest(const Selection& selection, const PreparedConditions& prepared)
-    : combination_(combinationOf(selection)) {
+    : combination_(combinationOf(selection)), holdsWhenAllMet_(holdsUnless(combination_, 0)) {
   for (std::size_t i = 0; i < 3; ++i) {
     const ConditionInput& c = selection.conditions[i];
     if (!c.present() || (c.type != 'C' && c.type != 'X')) continue;

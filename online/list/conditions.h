@@ -125,6 +125,7 @@ class RecordTest {
   bool passes(std::span<const char> record) const { return holdsUnless(combination_, failures(record)); }
   // conditionsHold for the selection the test was built from.
   bool holds(const ConditionsMet& met) const { return recordlist::holds(combination_, met); }
+  bool holdsWhenAllMet() const { return holdsWhenAllMet_; }
 
  private:
   struct Condition {
@@ -144,6 +145,7 @@ class RecordTest {
   std::array<Condition, 3> tested_;
   std::size_t testedCount_ = 0;
   Combination combination_ = Combination::None;
+  bool holdsWhenAllMet_ = true;  // holds() of every condition met: false for Never
 };
 
 // The same test on its own, for a single record.

@@ -52,6 +52,8 @@ class RecordList final : public online::ScreenHandlers {
 
   // ---- frame, exits and the screen (list_program.cpp)
   void beginTask(online::Conversation& c);
+  // The record test and whether keys are pretested, for selection_ and prepared_.
+  void prepareRecordTests();
   void dispatch(bool nothingReceived);
   [[noreturn]] void pf3Exit();
   [[noreturn]] void clearExit();
@@ -142,6 +144,7 @@ class RecordList final : public online::ScreenHandlers {
   Selection selection_;
   PreparedConditions prepared_;
   RecordTest recordTest_;  // of prepared_
+  bool keyPretested_ = false;  // the walk tests each record's key first (prepareRecordTests)
   std::string conditionStartKey_;
 
   // The page being built.
