@@ -211,27 +211,28 @@ void RecordList::listRecord() {
 
 void RecordList::nextBrowseRecord() {
   if (!firstFill_ && nextSavedItem_ <= savedItems_) {
-    const int n = nextSavedItem_++;
-    const Resp read = queue_->read(n, inHandItemBytes_);
-    if (read != Resp::Normal) {
-      resp_ = read;
-      walkStopped_ = true;
-      setMessage(messages::kReadQueueError);
-      showCondition(read);
-      return;
-    }
-    inHandItem_ = n;
-    pastSavedHigh_ = false;
-    resp_ = file_->readAtItem(inHandItemBytes_);
-  } else {
-    inHandItem_ = 0;
-    if (page_.linesFilled < kListLines) resp_ = file_->readFollowing();
+    readNextSavedItem();
+    return;
   }
+  inHandItem_ = 0;
+  if (page_.linesFilled < kListLines) resp_ = file_->readFollowing();
   noteReadResponse();
 }
 
-void RecordList::noteReadResponse() {
-  if (isEndOfFile(resp_)) setFlag(SC::kEndOfFileFlag, 'Y');
+void RecordList::readNextSavedItem() {
+  const int n = nextSavedItem_++;
+  const Resp read = queue_->read(n, inHandItemBytes_);
+  if (read != Resp::Normal) {
+    resp_ = read;
+    walkStopped_ = true;
+    setMessage(messages::kReadQueueError);
+    showCondition(read);
+    return;
+  }
+  inHandItem_ = n;
+  pastSavedHigh_ = false;
+  resp_ = file_->readAtItem(inHandItemBytes_);
+  noteReadResponse();
 }
 
 // ---- a page rebuilt from the saved items ------------------------------------------------

@@ -252,7 +252,10 @@ KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditi
 }
 
 RecordTest::RecordTest(const Selection& selection, const PreparedConditions& prepared)
-    : combination_(combinationOf(selection)), holdsWhenAllMet_(holdsUnless(combination_, 0)) {
+    : combination_(combinationOf(selection)) {
+  outcomes_ = 0;
+  for (unsigned failed = 0; failed < 8; ++failed)
+    if (holdsUnless(combination_, failed)) outcomes_ |= 1u << failed;
   for (std::size_t i = 0; i < 3; ++i) {
     const ConditionInput& c = selection.conditions[i];
     if (!c.present() || (c.type != 'C' && c.type != 'X')) continue;
@@ -285,21 +288,22 @@ inline bool RecordTest::wholeBytesHold(const Condition& c, const char* at) {
   }
 }
 
+// Out of line, so that the usual comparison above runs without saving what this one needs.
+[[gnu::noinline]] bool RecordTest::partHolds(const Condition& c, std::span<const char> record) {
+  if (c.type == 'C') return operatorHolds(c.op, compareRecordBytes(record, c.start, c.value));
+  // Failing from the high half of the first byte, the digits may still match from its low
+  // half.
+  return operatorHolds(c.op, compareRecordDigits(record, c.start, 0, c.value)) ||
+         operatorHolds(c.op, compareRecordDigits(record, c.start, 1, c.value));
+}
+
 unsigned RecordTest::failures(std::span<const char> record) const {
   unsigned failed = 0;
   for (std::size_t n = 0; n < testedCount_; ++n) {
     const Condition& c = tested_[n];
-    bool holds;
-    if (c.type == 'C') {
-      holds = record.size() >= c.wholeFrom
-                  ? wholeBytesHold(c, record.data() + (c.wholeFrom - c.value.size()))
-                  : operatorHolds(c.op, compareRecordBytes(record, c.start, c.value));
-    } else {
-      // Failing from the high half of the first byte, the digits may still match from its
-      // low half.
-      holds = operatorHolds(c.op, compareRecordDigits(record, c.start, 0, c.value)) ||
-              operatorHolds(c.op, compareRecordDigits(record, c.start, 1, c.value));
-    }
+    const bool holds = c.type == 'C' && record.size() >= c.wholeFrom
+                           ? wholeBytesHold(c, record.data() + (c.wholeFrom - c.value.size()))
+                           : partHolds(c, record);
     if (!holds) failed |= 1u << c.index;
   }
   return failed;

@@ -122,10 +122,10 @@ class RecordTest {
   ConditionsMet operator()(std::span<const char> record) const;
   // Whether the record meets the selection, its flags combined through the connectors:
   // holds(operator()(record)), without the flags passing through memory.
-  bool passes(std::span<const char> record) const { return holdsUnless(combination_, failures(record)); }
+  bool passes(std::span<const char> record) const { return (outcomes_ >> failures(record)) & 1u; }
   // conditionsHold for the selection the test was built from.
   bool holds(const ConditionsMet& met) const { return recordlist::holds(combination_, met); }
-  bool holdsWhenAllMet() const { return holdsWhenAllMet_; }
+  bool holdsWhenAllMet() const { return (outcomes_ & 1u) != 0; }
 
  private:
   struct Condition {
@@ -139,13 +139,16 @@ class RecordTest {
     std::size_t wholeFrom = 0;
   };
   static bool wholeBytesHold(const Condition& c, const char* at);
+  // Any other comparison: a 'C' value the record does not wholly hold, or an 'X' one.
+  static bool partHolds(const Condition& c, std::span<const char> record);
   // Bit n set: the record fails the condition n+1.
   unsigned failures(std::span<const char> record) const;
   // The conditions that test records, in order: a record is tested against these alone.
   std::array<Condition, 3> tested_;
   std::size_t testedCount_ = 0;
   Combination combination_ = Combination::None;
-  bool holdsWhenAllMet_ = true;  // holds() of every condition met: false for Never
+  // Bit f: whether the selection holds when the conditions of the bits of f fail.
+  unsigned outcomes_ = 0xFF;
 };
 
 // The same test on its own, for a single record.

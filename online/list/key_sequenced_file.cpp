@@ -38,15 +38,8 @@ class KeySequencedFile final : public RecordFile {
   }
 
   Resp readFollowing() override {
-    if (!browsing_ || !browseAtKey_) {
-      std::string from = key_;
-      // The last key of all has no successor: nothing can follow it.
-      if (!bytes::keySuccessor(from)) return Resp::NotFnd;
-      const Resp r = browsing_ ? cics_.resetbr({.file = figures_.fileName, .ridfld = from})
-                               : cics_.startbr({.file = figures_.fileName, .ridfld = from});
-      browsing_ = r == Resp::Normal;
-      if (!browsing_) return r;
-      ridfld_ = from;
+    if (!browsing_ || !browseAtKey_) [[unlikely]] {
+      if (const Resp r = browseFromSuccessor(); r != Resp::Normal) return r;
     }
     const Resp r = readInto([&](int* length) {
       return cics_.readnext({.file = figures_.fileName, .into = area_, .length = length, .ridfld = ridfld_});
@@ -93,6 +86,19 @@ class KeySequencedFile final : public RecordFile {
   }
 
  private:
+  // Starts the browse, or moves it, at the successor of the key in hand. Out of line, as
+  // a walk does it once and then reads on.
+  [[gnu::noinline]] Resp browseFromSuccessor() {
+    std::string from = key_;
+    // The last key of all has no successor: nothing can follow it.
+    if (!bytes::keySuccessor(from)) return Resp::NotFnd;
+    const Resp r = browsing_ ? cics_.resetbr({.file = figures_.fileName, .ridfld = from})
+                             : cics_.startbr({.file = figures_.fileName, .ridfld = from});
+    browsing_ = r == Resp::Normal;
+    if (browsing_) ridfld_ = from;
+    return r;
+  }
+
   void setKey(std::span<const char> item) {
     browseAtKey_ = false;
     std::fill(key_.begin(), key_.end(), '\0');

@@ -78,9 +78,13 @@ class RecordList final : public online::ScreenHandlers {
   void testAndListRecord();
   void listRecord();
   void nextBrowseRecord();
+  void readNextSavedItem();  // nextBrowseRecord's read of the next saved item
   // Whether the record in hand lies after the last saved item.
   bool liesPastSavedHigh();
-  void noteReadResponse();
+  // Inline: a walk notes the response of every read.
+  void noteReadResponse() {
+    if (isEndOfFile(resp_)) setFlag(SC::kEndOfFileFlag, 'Y');
+  }
   void listLinesToMap();
   void headerFigures(int firstItemFigure, bool firstFillFigures);
   void storeSlots();
