@@ -142,6 +142,29 @@ void RecordList::loadRecordsRead() {
 
 void RecordList::storeRecordsRead() { put(SC::kRecordsRead, recordsRead_); }
 
+// Inline, as the walk's step below: they run for every record.
+inline bool RecordList::liesPastSavedHigh() {
+  if (!pastSavedHigh_) pastSavedHigh_ = file_->liesAfter(savedHigh_);
+  return pastSavedHigh_;
+}
+
+inline void RecordList::testAndListRecord() {
+  if (recordTest_.passes(file_->record()))  // as every record does when nothing is tested
+    listRecord();
+  else if (recheck_)
+    recheckFailed_ = true;
+}
+
+inline void RecordList::nextBrowseRecord() {
+  if (!firstFill_ && nextSavedItem_ <= savedItems_) {
+    readNextSavedItem();
+    return;
+  }
+  inHandItem_ = 0;
+  if (page_.linesFilled < kListLines) resp_ = file_->readFollowing();
+  noteReadResponse();
+}
+
 void RecordList::browseRecordStep() {
   if (inHandItem_ != 0 && !file_->isRecordOf(inHandItemBytes_)) {
     // The saved record has gone; the one read stands after it and comes again in its turn.
@@ -178,18 +201,6 @@ void RecordList::browseRecordStep() {
   if (!walkStopped_) nextBrowseRecord();
 }
 
-bool RecordList::liesPastSavedHigh() {
-  if (!pastSavedHigh_) pastSavedHigh_ = file_->liesAfter(savedHigh_);
-  return pastSavedHigh_;
-}
-
-void RecordList::testAndListRecord() {
-  if (recordTest_.passes(file_->record()))  // as every record does when nothing is tested
-    listRecord();
-  else if (recheck_)
-    recheckFailed_ = true;
-}
-
 void RecordList::listRecord() {
   int item = inHandItem_;
   if (item == 0) {
@@ -207,16 +218,6 @@ void RecordList::listRecord() {
   slots_[static_cast<std::size_t>(slotCount_++)] = item;
   put(SC::kLongestRecordLength,
       std::max<std::int64_t>(num(SC::kLongestRecordLength), static_cast<std::int64_t>(file_->record().size())));
-}
-
-void RecordList::nextBrowseRecord() {
-  if (!firstFill_ && nextSavedItem_ <= savedItems_) {
-    readNextSavedItem();
-    return;
-  }
-  inHandItem_ = 0;
-  if (page_.linesFilled < kListLines) resp_ = file_->readFollowing();
-  noteReadResponse();
 }
 
 void RecordList::readNextSavedItem() {

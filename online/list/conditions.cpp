@@ -288,29 +288,41 @@ inline bool RecordTest::wholeBytesHold(const Condition& c, const char* at) {
   }
 }
 
-// Out of line, so that the usual comparison above runs without saving what this one needs.
-[[gnu::noinline]] bool RecordTest::partHolds(const Condition& c, std::span<const char> record) {
-  if (c.type == 'C') return operatorHolds(c.op, compareRecordBytes(record, c.start, c.value));
-  // Failing from the high half of the first byte, the digits may still match from its low
-  // half.
-  return operatorHolds(c.op, compareRecordDigits(record, c.start, 0, c.value)) ||
-         operatorHolds(c.op, compareRecordDigits(record, c.start, 1, c.value));
-}
-
-unsigned RecordTest::failures(std::span<const char> record) const {
+// Every condition compared in full, as a single record's test does. Out of line, so that
+// the walk's comparison below runs without saving what this one needs.
+[[gnu::noinline]] unsigned RecordTest::generalFailures(std::span<const char> record) const {
   unsigned failed = 0;
   for (std::size_t n = 0; n < testedCount_; ++n) {
     const Condition& c = tested_[n];
-    const bool holds = c.type == 'C' && record.size() >= c.wholeFrom
-                           ? wholeBytesHold(c, record.data() + (c.wholeFrom - c.value.size()))
-                           : partHolds(c, record);
+    bool holds;
+    if (c.type == 'C') {
+      holds = operatorHolds(c.op, compareRecordBytes(record, c.start, c.value));
+    } else {
+      // Failing from the high half of the first byte, the digits may still match from its
+      // low half.
+      holds = operatorHolds(c.op, compareRecordDigits(record, c.start, 0, c.value)) ||
+              operatorHolds(c.op, compareRecordDigits(record, c.start, 1, c.value));
+    }
     if (!holds) failed |= 1u << c.index;
   }
   return failed;
 }
 
+// The walk's test: 'C' values the record wholly holds compared at once, anything else left
+// to the general test.
+unsigned RecordTest::failures(std::span<const char> record) const {
+  unsigned failed = 0;
+  for (std::size_t n = 0; n < testedCount_; ++n) {
+    const Condition& c = tested_[n];
+    if (c.type != 'C' || record.size() < c.wholeFrom) [[unlikely]]
+      return generalFailures(record);
+    if (!wholeBytesHold(c, record.data() + (c.wholeFrom - c.value.size()))) failed |= 1u << c.index;
+  }
+  return failed;
+}
+
 ConditionsMet RecordTest::operator()(std::span<const char> record) const {
-  const unsigned failed = failures(record);
+  const unsigned failed = generalFailures(record);
   return {(failed & 1u) == 0, (failed & 2u) == 0, (failed & 4u) == 0};
 }
 

@@ -121,7 +121,8 @@ class RecordTest {
   // `record` is as long as the record read.
   ConditionsMet operator()(std::span<const char> record) const;
   // Whether the record meets the selection, its flags combined through the connectors:
-  // holds(operator()(record)), without the flags passing through memory.
+  // holds(operator()(record)), without the flags passing through memory and with the
+  // comparisons of the walk's fast form.
   bool passes(std::span<const char> record) const { return (outcomes_ >> failures(record)) & 1u; }
   // conditionsHold for the selection the test was built from.
   bool holds(const ConditionsMet& met) const { return recordlist::holds(combination_, met); }
@@ -139,10 +140,10 @@ class RecordTest {
     std::size_t wholeFrom = 0;
   };
   static bool wholeBytesHold(const Condition& c, const char* at);
-  // Any other comparison: a 'C' value the record does not wholly hold, or an 'X' one.
-  static bool partHolds(const Condition& c, std::span<const char> record);
-  // Bit n set: the record fails the condition n+1.
+  // Bit n set: the record fails the condition n+1. The walk's form, and the general one it
+  // falls back on, which operator() uses.
   unsigned failures(std::span<const char> record) const;
+  unsigned generalFailures(std::span<const char> record) const;
   // The conditions that test records, in order: a record is tested against these alone.
   std::array<Condition, 3> tested_;
   std::size_t testedCount_ = 0;

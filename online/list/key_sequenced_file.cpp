@@ -151,6 +151,11 @@ class KeySequencedFile final : public RecordFile {
       bytes::copyKey(key_.data(), area_.data() + from, key_.size());
       return;
     }
+    takeKeyFromShortRecord();
+  }
+  // Out of line, so that the usual record's read runs without saving what this one needs.
+  [[gnu::noinline]] void takeKeyFromShortRecord() {
+    const int from = figures_.keyPosition - 1;
     key_ = ridfld_;
     for (int j = 0; j < figures_.keyLength; ++j)
       if (from + j >= 0 && from + j < length_)
