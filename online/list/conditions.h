@@ -90,8 +90,8 @@ Operator operatorOf(std::string_view op);
 enum class Combination { None, First, FirstAndSecond, FirstOrSecond, AllThree, FirstOrSecondAndThird,
                          FirstAndSecondOrThird, AnyOfThree, Never };
 Combination combinationOf(const Selection& selection);
-// The same over the failures as bits (bit n: condition n+1 fails). Inline: a walk asks it
-// of every record.
+// Whether the selection holds when the conditions named by `failed` fail (bit n: condition
+// n+1) and the others hold. Inline: a walk asks it of every record.
 inline bool holdsUnless(Combination combination, unsigned failed) {
   const bool m0 = (failed & 1u) == 0, m1 = (failed & 2u) == 0, m2 = (failed & 4u) == 0;
   switch (combination) {
@@ -107,6 +107,7 @@ inline bool holdsUnless(Combination combination, unsigned failed) {
   }
   return false;
 }
+// The same from the conditions' flags.
 inline bool holds(Combination combination, const ConditionsMet& m) {
   return holdsUnless(combination, (m[0] ? 0u : 1u) | (m[1] ? 0u : 2u) | (m[2] ? 0u : 4u));
 }
