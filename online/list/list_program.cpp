@@ -76,7 +76,12 @@ void RecordList::beginTask(online::Conversation& c) {
   queue_ = std::make_unique<LocatorQueue>(c.cics, file_->itemLength());
   selection_ = selection();
   prepared_ = loadPrepared();
+  prepareRecordTests();
+}
+
+void RecordList::prepareRecordTests() {
   recordTest_ = RecordTest(selection_, prepared_);
+  keyPretested_ = program_.keySequenced && prepared_.highKey != 0 && selection_.anyPresent();
 }
 
 void RecordList::firstDisplay(online::Conversation& c) {
