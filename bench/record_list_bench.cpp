@@ -118,10 +118,14 @@ Walk listWalk(server::testing::TestServer& ts, const std::string& terminalId, bo
   const auto start = Clock::now();
   terminal.press(cics::aid::kEnter);
   ++w.tasks;
+  // Each line is read from the test terminal's screen once: reading it builds the line
+  // afresh, work of the test terminal and not of the list, which the times include.
   auto ended = [&] {
-    for (int row = 5; row < 24; ++row)
+    for (int row = 5; row < 24; ++row) {
+      const std::string line = terminal.line(row);
       for (std::string_view text : kEndTexts)
-        if (terminal.line(row).find(text) != std::string::npos) return true;
+        if (line.find(text) != std::string::npos) return true;
+    }
     return false;
   };
   while (pageToTheEnd && !(w.ended = ended()) && w.tasks < 5000) {

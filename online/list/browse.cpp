@@ -38,7 +38,7 @@ void RecordList::newList(bool afterDeletion) {
       prepareConditions(selection_, static_cast<int>(num(SC::kKeyPosition)),
                         file_->itemLength(), program_.keySequenced);
   prepared_ = preparation.prepared;
-  recordTest_ = RecordTest(selection_, prepared_);
+  prepareRecordTests();
   conditionStartKey_ = preparation.conditionStartKey;
   storePrepared(prepared_);
   queue_->remove();
@@ -142,28 +142,54 @@ void RecordList::loadRecordsRead() {
 
 void RecordList::storeRecordsRead() { put(SC::kRecordsRead, recordsRead_); }
 
+// Inline, as the walk's step below: they run for every record.
+inline bool RecordList::liesPastSavedHigh() {
+  if (!pastSavedHigh_) pastSavedHigh_ = file_->liesAfter(savedHigh_);
+  return pastSavedHigh_;
+}
+
+inline void RecordList::testAndListRecord() {
+  if (recordTest_.passes(file_->record()))  // as every record does when nothing is tested
+    listRecord();
+  else if (recheck_)
+    recheckFailed_ = true;
+}
+
+inline void RecordList::nextBrowseRecord() {
+  if (!firstFill_ && nextSavedItem_ <= savedItems_) {
+    readNextSavedItem();
+    return;
+  }
+  inHandItem_ = 0;
+  if (page_.linesFilled < kListLines) resp_ = file_->readFollowing();
+  noteReadResponse();
+}
+
 void RecordList::browseRecordStep() {
   if (inHandItem_ != 0 && !file_->isRecordOf(inHandItemBytes_)) {
     // The saved record has gone; the one read stands after it and comes again in its turn.
     file_->repositionAfter(inHandItemBytes_);
+    pastSavedHigh_ = false;
     inHandItem_ = 0;
     nextBrowseRecord();
     return;
   }
-  ConditionsMet met{true, true, true};
-  if (program_.keySequenced && prepared_.highKey != 0 && selection_.anyPresent()) {
+  // Whether the record may qualify as far as its key tells.
+  bool mayQualify = recordTest_.holdsWhenAllMet();
+  if (keyPretested_) {
     const KeyPretest pretest = keyConditionPretest(selection_, prepared_, file_->key());
-    met = pretest.met;
+    mayQualify = recordTest_.holds(pretest.met);
     if (pretest.browseEnds) setFlag(SC::kFillState, 'N');
   }
-  const bool counts = firstFill_ || flag(SC::kFillState) != 'Y' || file_->liesAfter(savedHigh_);
+  const bool filling = flag(SC::kFillState) == 'Y';
+  const bool counts = firstFill_ || !filling || liesPastSavedHigh();
   // The count stops where the area's five digits end, as the field itself would.
   if (key_ != aid::kPf2 && flag(SC::kEndOfFileFlag) == 'N' && counts && recordsRead_ < kMostRecordsCounted)
     ++recordsRead_;
 
   if (firstFill_ && recordsRead_ == readLimit_) {
     limitReached_ = true;
-    if (recordTest_.holds(met)) testAndListRecord();
+    if (mayQualify) testAndListRecord();
     return;
   }
   const bool readsOn = key_ == aid::kPf8 || key_ == aid::kPf4 || key_ == aid::kPf1;
@@ -171,16 +197,8 @@ void RecordList::browseRecordStep() {
     setFlag(SC::kFillState, 'X');  // the rebuild has shown every saved item
     return;
   }
-  if (flag(SC::kFillState) == 'Y' && recordTest_.holds(met)) testAndListRecord();
+  if (filling && mayQualify) testAndListRecord();
   if (!walkStopped_) nextBrowseRecord();
-}
-
-void RecordList::testAndListRecord() {
-  const ConditionsMet met = recordTest_(file_->record());  // all met when nothing is tested
-  if (recordTest_.holds(met))
-    listRecord();
-  else if (recheck_)
-    recheckFailed_ = true;
 }
 
 void RecordList::listRecord() {
@@ -202,28 +220,20 @@ void RecordList::listRecord() {
       std::max<std::int64_t>(num(SC::kLongestRecordLength), static_cast<std::int64_t>(file_->record().size())));
 }
 
-void RecordList::nextBrowseRecord() {
-  if (!firstFill_ && nextSavedItem_ <= savedItems_) {
-    const int n = nextSavedItem_++;
-    const Resp read = queue_->read(n, inHandItemBytes_);
-    if (read != Resp::Normal) {
-      resp_ = read;
-      walkStopped_ = true;
-      setMessage(messages::kReadQueueError);
-      showCondition(read);
-      return;
-    }
-    inHandItem_ = n;
-    resp_ = file_->readAtItem(inHandItemBytes_);
-  } else {
-    inHandItem_ = 0;
-    if (page_.linesFilled < kListLines) resp_ = file_->readFollowing();
+void RecordList::readNextSavedItem() {
+  const int n = nextSavedItem_++;
+  const Resp read = queue_->read(n, inHandItemBytes_);
+  if (read != Resp::Normal) {
+    resp_ = read;
+    walkStopped_ = true;
+    setMessage(messages::kReadQueueError);
+    showCondition(read);
+    return;
   }
+  inHandItem_ = n;
+  pastSavedHigh_ = false;
+  resp_ = file_->readAtItem(inHandItemBytes_);
   noteReadResponse();
-}
-
-void RecordList::noteReadResponse() {
-  if (isEndOfFile(resp_)) setFlag(SC::kEndOfFileFlag, 'Y');
 }
 
 // ---- a page rebuilt from the saved items ------------------------------------------------
@@ -267,6 +277,7 @@ RecordList::Built RecordList::showPageFromAnchor(int anchor, std::uint8_t key, b
     ++anchor;
   }
   r = queue_->read(savedItems_, savedHigh_);
+  pastSavedHigh_ = false;
   if (r != Resp::Normal) {
     setMessage(messages::kReadQueueError);
     showCondition(r);

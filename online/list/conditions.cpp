@@ -1,6 +1,7 @@
 #include "conditions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -252,6 +253,9 @@ KeyPretest keyConditionPretest(const Selection& selection, const PreparedConditi
 
 RecordTest::RecordTest(const Selection& selection, const PreparedConditions& prepared)
     : combination_(combinationOf(selection)) {
+  outcomes_ = 0;
+  for (unsigned failed = 0; failed < 8; ++failed)
+    if (holdsUnless(combination_, failed)) outcomes_ |= 1u << failed;
   for (std::size_t i = 0; i < 3; ++i) {
     const ConditionInput& c = selection.conditions[i];
     if (!c.present() || (c.type != 'C' && c.type != 'X')) continue;
@@ -267,24 +271,59 @@ RecordTest::RecordTest(const Selection& selection, const PreparedConditions& pre
     } else {
       for (std::size_t b = 0; b < length && 2 * b + 1 < hex.size(); ++b)
         t.value += static_cast<char>(hexValue(hex[2 * b]) * 16 + hexValue(hex[2 * b + 1]));
+      t.wholeFrom = c.start >= 1 ? static_cast<std::size_t>(c.start - 1) + t.value.size() : SIZE_MAX;
     }
   }
 }
 
-ConditionsMet RecordTest::operator()(std::span<const char> record) const {
-  ConditionsMet met{true, true, true};
+// 'C' against a record that holds every compared byte: equality a word at a time, an
+// order only where the operator asks for one.
+inline bool RecordTest::wholeBytesHold(const Condition& c, const char* at) {
+  const std::size_t n = c.value.size();
+  switch (c.op) {
+    case Operator::Eq: return bytes::sameKey(at, c.value.data(), n);
+    case Operator::Ne: return !bytes::sameKey(at, c.value.data(), n);
+    case Operator::Other: return true;
+    default: return operatorHolds(c.op, bytes::compareKeys({at, n}, c.value));
+  }
+}
+
+// Every condition compared in full, as a single record's test does. Out of line, so that
+// the walk's comparison below runs without saving what this one needs.
+[[gnu::noinline]] unsigned RecordTest::generalFailures(std::span<const char> record) const {
+  unsigned failed = 0;
   for (std::size_t n = 0; n < testedCount_; ++n) {
     const Condition& c = tested_[n];
+    bool holds;
     if (c.type == 'C') {
-      if (!operatorHolds(c.op, compareRecordBytes(record, c.start, c.value))) met[c.index] = false;
+      holds = operatorHolds(c.op, compareRecordBytes(record, c.start, c.value));
     } else {
       // Failing from the high half of the first byte, the digits may still match from its
       // low half.
-      if (!operatorHolds(c.op, compareRecordDigits(record, c.start, 0, c.value)))
-        met[c.index] = operatorHolds(c.op, compareRecordDigits(record, c.start, 1, c.value));
+      holds = operatorHolds(c.op, compareRecordDigits(record, c.start, 0, c.value)) ||
+              operatorHolds(c.op, compareRecordDigits(record, c.start, 1, c.value));
     }
+    if (!holds) failed |= 1u << c.index;
   }
-  return met;
+  return failed;
+}
+
+// The walk's test: 'C' values the record wholly holds compared at once, anything else left
+// to the general test.
+unsigned RecordTest::failures(std::span<const char> record) const {
+  unsigned failed = 0;
+  for (std::size_t n = 0; n < testedCount_; ++n) {
+    const Condition& c = tested_[n];
+    if (c.type != 'C' || record.size() < c.wholeFrom) [[unlikely]]
+      return generalFailures(record);
+    if (!wholeBytesHold(c, record.data() + (c.wholeFrom - c.value.size()))) failed |= 1u << c.index;
+  }
+  return failed;
+}
+
+ConditionsMet RecordTest::operator()(std::span<const char> record) const {
+  const unsigned failed = generalFailures(record);
+  return {(failed & 1u) == 0, (failed & 2u) == 0, (failed & 4u) == 0};
 }
 
 ConditionsMet testRecordConditions(const Selection& selection, const PreparedConditions& prepared,

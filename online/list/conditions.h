@@ -90,20 +90,26 @@ Operator operatorOf(std::string_view op);
 enum class Combination { None, First, FirstAndSecond, FirstOrSecond, AllThree, FirstOrSecondAndThird,
                          FirstAndSecondOrThird, AnyOfThree, Never };
 Combination combinationOf(const Selection& selection);
-// Inline: a walk asks it of every record.
-inline bool holds(Combination combination, const ConditionsMet& m) {
+// Whether the selection holds when the conditions named by `failed` fail (bit n: condition
+// n+1) and the others hold. Inline: a walk asks it of every record.
+inline bool holdsUnless(Combination combination, unsigned failed) {
+  const bool m0 = (failed & 1u) == 0, m1 = (failed & 2u) == 0, m2 = (failed & 4u) == 0;
   switch (combination) {
     case Combination::None: return true;
-    case Combination::First: return m[0];
-    case Combination::FirstAndSecond: return m[0] && m[1];
-    case Combination::FirstOrSecond: return m[0] || m[1];
-    case Combination::AllThree: return m[0] && m[1] && m[2];
-    case Combination::FirstOrSecondAndThird: return m[0] || (m[1] && m[2]);
-    case Combination::FirstAndSecondOrThird: return (m[0] && m[1]) || m[2];
-    case Combination::AnyOfThree: return m[0] || m[1] || m[2];
+    case Combination::First: return m0;
+    case Combination::FirstAndSecond: return m0 && m1;
+    case Combination::FirstOrSecond: return m0 || m1;
+    case Combination::AllThree: return m0 && m1 && m2;
+    case Combination::FirstOrSecondAndThird: return m0 || (m1 && m2);
+    case Combination::FirstAndSecondOrThird: return (m0 && m1) || m2;
+    case Combination::AnyOfThree: return m0 || m1 || m2;
     case Combination::Never: break;
   }
   return false;
+}
+// The same from the conditions' flags.
+inline bool holds(Combination combination, const ConditionsMet& m) {
+  return holdsUnless(combination, (m[0] ? 0u : 1u) | (m[1] ? 0u : 2u) | (m[2] ? 0u : 4u));
 }
 
 // The full test of a record against every present condition, with the conditions in the
@@ -115,8 +121,13 @@ class RecordTest {
 
   // `record` is as long as the record read.
   ConditionsMet operator()(std::span<const char> record) const;
+  // Whether the record meets the selection, its flags combined through the connectors:
+  // holds(operator()(record)), without the flags passing through memory and with the
+  // comparisons of the walk's fast form.
+  bool passes(std::span<const char> record) const { return (outcomes_ >> failures(record)) & 1u; }
   // conditionsHold for the selection the test was built from.
   bool holds(const ConditionsMet& met) const { return recordlist::holds(combination_, met); }
+  bool holdsWhenAllMet() const { return (outcomes_ & 1u) != 0; }
 
  private:
   struct Condition {
@@ -125,11 +136,21 @@ class RecordTest {
     int start = 0;          // 1-based
     Operator op = Operator::Other;
     std::string value;      // 'C': the value's bytes; 'X': its digits as prepared
+    // 'C': the record length from which the record holds every compared byte (none when
+    // the start lies before the record), so that most records are compared in one step.
+    std::size_t wholeFrom = 0;
   };
+  static bool wholeBytesHold(const Condition& c, const char* at);
+  // Bit n set: the record fails the condition n+1. The walk's form, and the general one it
+  // falls back on, which operator() uses.
+  unsigned failures(std::span<const char> record) const;
+  unsigned generalFailures(std::span<const char> record) const;
   // The conditions that test records, in order: a record is tested against these alone.
   std::array<Condition, 3> tested_;
   std::size_t testedCount_ = 0;
   Combination combination_ = Combination::None;
+  // Bit f: whether the selection holds when the conditions of the bits of f fail.
+  unsigned outcomes_ = 0xFF;
 };
 
 // The same test on its own, for a single record.

@@ -24,8 +24,7 @@ class KeySequencedFile final : public RecordFile {
         figures_(f),
         area_(static_cast<std::size_t>(f.maxRecordLength), '\0'),
         key_(static_cast<std::size_t>(f.keyLength), '\0'),
-        ridfld_(key_),
-        browseAt_(key_) {}
+        ridfld_(key_) {}
 
   Resp checkNotEmpty() override {
     std::fill(key_.begin(), key_.end(), '\0');
@@ -39,20 +38,13 @@ class KeySequencedFile final : public RecordFile {
   }
 
   Resp readFollowing() override {
-    if (!browsing_ || !bytes::sameKey(key_, browseAt_)) {
-      std::string from = key_;
-      // The last key of all has no successor: nothing can follow it.
-      if (!bytes::keySuccessor(from)) return Resp::NotFnd;
-      const Resp r = browsing_ ? cics_.resetbr({.file = figures_.fileName, .ridfld = from})
-                               : cics_.startbr({.file = figures_.fileName, .ridfld = from});
-      browsing_ = r == Resp::Normal;
-      if (!browsing_) return r;
-      ridfld_ = from;
+    if (!browsing_ || !browseAtKey_) [[unlikely]] {
+      if (const Resp r = browseFromSuccessor(); r != Resp::Normal) return r;
     }
     const Resp r = readInto([&](int* length) {
       return cics_.readnext({.file = figures_.fileName, .into = area_, .length = length, .ridfld = ridfld_});
     });
-    bytes::copyKey(browseAt_.data(), key_.data(), key_.size());  // keys in hand are all as long
+    browseAtKey_ = true;
     return r;
   }
 
@@ -94,7 +86,21 @@ class KeySequencedFile final : public RecordFile {
   }
 
  private:
+  // Starts the browse, or moves it, at the successor of the key in hand. Out of line, as
+  // a walk does it once and then reads on.
+  [[gnu::noinline]] Resp browseFromSuccessor() {
+    std::string from = key_;
+    // The last key of all has no successor: nothing can follow it.
+    if (!bytes::keySuccessor(from)) return Resp::NotFnd;
+    const Resp r = browsing_ ? cics_.resetbr({.file = figures_.fileName, .ridfld = from})
+                             : cics_.startbr({.file = figures_.fileName, .ridfld = from});
+    browsing_ = r == Resp::Normal;
+    if (browsing_) ridfld_ = from;
+    return r;
+  }
+
   void setKey(std::span<const char> item) {
+    browseAtKey_ = false;
     std::fill(key_.begin(), key_.end(), '\0');
     std::copy_n(item.begin(), std::min(item.size(), key_.size()), key_.begin());
   }
@@ -102,6 +108,7 @@ class KeySequencedFile final : public RecordFile {
   // READ GTEQ from the key in hand; a record longer than the area is taken as far as it
   // was read.
   Resp readKeyGreaterOrEqual() {
+    browseAtKey_ = false;
     const std::string requested = key_;
     ridfld_ = key_;
     Resp r = readInto([&](int* length) {
@@ -144,6 +151,11 @@ class KeySequencedFile final : public RecordFile {
       bytes::copyKey(key_.data(), area_.data() + from, key_.size());
       return;
     }
+    takeKeyFromShortRecord();
+  }
+  // Out of line, so that the usual record's read runs without saving what this one needs.
+  [[gnu::noinline]] void takeKeyFromShortRecord() {
+    const int from = figures_.keyPosition - 1;
     key_ = ridfld_;
     for (int j = 0; j < figures_.keyLength; ++j)
       if (from + j >= 0 && from + j < length_)
@@ -155,8 +167,11 @@ class KeySequencedFile final : public RecordFile {
   std::string area_;
   std::string key_;      // of the record in hand
   std::string ridfld_;   // RIDFLD of the reads: the key the file answered with
-  std::string browseAt_;  // where the browse stands: the key its last READNEXT returned
   bool browsing_ = false;
+  // The browse stands at the key in hand: only readFollowing's READNEXTs have set the key
+  // since the browse last read. Any other read sets the key afresh, and the browse is then
+  // moved to its successor before it reads on.
+  bool browseAtKey_ = false;
   int length_ = 0;
 };
 

@@ -76,7 +76,12 @@ void RecordList::beginTask(online::Conversation& c) {
   queue_ = std::make_unique<LocatorQueue>(c.cics, file_->itemLength());
   selection_ = selection();
   prepared_ = loadPrepared();
+  prepareRecordTests();
+}
+
+void RecordList::prepareRecordTests() {
   recordTest_ = RecordTest(selection_, prepared_);
+  keyPretested_ = program_.keySequenced && prepared_.highKey != 0 && selection_.anyPresent();
 }
 
 void RecordList::firstDisplay(online::Conversation& c) {
@@ -95,26 +100,28 @@ void RecordList::resumed(online::Conversation& c) {
   dispatch(nothingReceived);
 }
 
+// The keys that page and scroll return with the list laid out: the frame sends it and
+// continues the conversation, as sendList does, without unwinding to it.
 void RecordList::dispatch(bool nothingReceived) {
   switch (key_) {
     case aid::kPf8:
       bytePositionField();
       pageForward();
-      sendList(kCommandPosition);
+      return layList(kCommandPosition);
     case aid::kPf7:
       bytePositionField();
       pageBack();
-      sendList(kCommandPosition);
+      return layList(kCommandPosition);
     case aid::kPf2:
       bytePositionField();
       toggleDisplayMode();
-      sendList(kCommandPosition);
+      return layList(kCommandPosition);
     case aid::kPf9:
     case aid::kPf10:
       byteStepCommand();
       bytePositionField();
       horizontalScroll();
-      sendList(kCommandPosition);
+      return layList(kCommandPosition);
     case aid::kPf11:
       deleteFromList(cursorRecordItem());
     case aid::kPf4:
@@ -168,6 +175,11 @@ void RecordList::recordViewExit() {
 // ---- the screen -------------------------------------------------------------------------
 
 void RecordList::sendList(int cursor) {
+  layList(cursor);
+  c_->sendAndContinue();
+}
+
+void RecordList::layList(int cursor) {
   bms::SymbolicMap& map = c_->map;
   if (program_.keySequenced) {
     map.setText(field::kKeyPosition, zeroSuppressed(num(SC::kKeyPosition), 5));
@@ -181,7 +193,6 @@ void RecordList::sendList(int cursor) {
     for (int triple = 0; triple < 5; ++triple) map.setAttribute(kLineDataNames[static_cast<std::size_t>(triple * 3)], '9');
   map.setText(field::kFileName, c_->commarea.text(SC::kFileName));
   c_->cursor = cursor;
-  c_->sendAndContinue();
 }
 
 void RecordList::setMessage(std::string_view text) { c_->setMessage(text); }

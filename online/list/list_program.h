@@ -52,11 +52,15 @@ class RecordList final : public online::ScreenHandlers {
 
   // ---- frame, exits and the screen (list_program.cpp)
   void beginTask(online::Conversation& c);
+  // The record test and whether keys are pretested, for selection_ and prepared_.
+  void prepareRecordTests();
   void dispatch(bool nothingReceived);
   [[noreturn]] void pf3Exit();
   [[noreturn]] void clearExit();
   [[noreturn]] void recordViewExit();
   [[noreturn]] void sendList(int cursor);
+  // The list's fields and the cursor, for the frame to send when the task returns to it.
+  void layList(int cursor);
   void showCondition(cics::Resp resp);
   void setMessage(std::string_view text);
 
@@ -76,7 +80,13 @@ class RecordList final : public online::ScreenHandlers {
   void testAndListRecord();
   void listRecord();
   void nextBrowseRecord();
-  void noteReadResponse();
+  void readNextSavedItem();  // nextBrowseRecord's read of the next saved item
+  // Whether the record in hand lies after the last saved item.
+  bool liesPastSavedHigh();
+  // Inline: a walk notes the response of every read.
+  void noteReadResponse() {
+    if (isEndOfFile(resp_)) setFlag(SC::kEndOfFileFlag, 'Y');
+  }
   void listLinesToMap();
   void headerFigures(int firstItemFigure, bool firstFillFigures);
   void storeSlots();
@@ -140,6 +150,7 @@ class RecordList final : public online::ScreenHandlers {
   Selection selection_;
   PreparedConditions prepared_;
   RecordTest recordTest_;  // of prepared_
+  bool keyPretested_ = false;  // the walk tests each record's key first (prepareRecordTests)
   std::string conditionStartKey_;
 
   // The page being built.
@@ -155,6 +166,10 @@ class RecordList final : public online::ScreenHandlers {
   int savedItems_ = 0;        // items saved when the rebuild began
   int nextSavedItem_ = 0;     // the next of them to read again
   std::string savedHigh_;     // the last saved item (rebuilds)
+  // The record in hand lies after savedHigh_. Records come in ascending order as long as
+  // only readFollowing reads them, so once one lies after it every later one does too:
+  // set at the first that does, cleared by any other read.
+  bool pastSavedHigh_ = false;
   int inHandItem_ = 0;        // the saved item the record in hand was read for; 0: new
   std::string inHandItemBytes_;
   int fillIteration_ = 0;

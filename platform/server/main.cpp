@@ -28,6 +28,8 @@
 #include <string>
 #include <string_view>
 
+#include <sqlite3.h>
+
 #include "eci/server_runner.h"
 #include "files/file_control.h"
 #include "open_files_limit.h"
@@ -106,6 +108,11 @@ class Log {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Nothing in the server reads SQLite's memory statistics, and keeping them makes every
+  // allocation of every connection take one lock of the whole process. Set before SQLite
+  // starts, as it must be.
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
   Arguments args;
   if (!parse(argc, argv, args)) {
     usage();

@@ -41,9 +41,11 @@ struct Conversation {
 
 // One thing for a terminal's next task to do.
 struct Work {
-  std::optional<bms::Inbound> attention;   // else a START
+  std::optional<bms::Inbound> attention;   // else a START (or an encoded attention)
   cics::StartRequest start;
   std::uint64_t session = 0;               // attention: the connection it came from
+  bms::EncodedInbound encoded;             // an attention still to be decoded
+  bool isAttention() const { return attention || encoded.decode; }
 };
 
 using TransactionTable = std::map<std::string, std::string, std::less<>>;  // transid -> program
@@ -419,6 +421,7 @@ void Server::Impl::runWork(Terminal& t, Work work) {
   std::uint64_t session = 0;
   std::optional<Conversation> conversation;
   bool printer = false;
+  if (work.encoded.decode) work.attention = std::exchange(work.encoded, {}).decoded();
   {
     std::lock_guard lock(t.mutex);
     if (work.attention && work.session != t.session) return;  // typed before a disconnect
@@ -495,7 +498,7 @@ void Server::Impl::enqueueStarts(std::vector<cics::StartRequest>& starts) {
   for (cics::StartRequest& start : starts) {
     const std::shared_ptr<Terminal> target = findOrAdd(start.termid);
     std::lock_guard lock(target->mutex);
-    enqueue(target, Work{std::nullopt, std::move(start), 0});
+    enqueue(target, Work{std::nullopt, std::move(start), 0, {}});
   }
 }
 
@@ -601,7 +604,15 @@ void Server::attention(std::string_view termid, bms::Inbound&& input) {
   if (!t) return;
   std::lock_guard lock(t->mutex);
   if (!t->device) return;
-  impl_->enqueue(t, Work{std::move(input), {}, t->session});
+  impl_->enqueue(t, Work{std::move(input), {}, t->session, {}});
+}
+
+void Server::attention(std::string_view termid, bms::EncodedInbound&& input) {
+  const std::shared_ptr<Terminal> t = impl_->find(trimmed(termid));
+  if (!t) return;
+  std::lock_guard lock(t->mutex);
+  if (!t->device) return;
+  impl_->enqueue(t, Work{std::nullopt, {}, t->session, std::move(input)});
 }
 
 void Server::disconnect(std::string_view termid) {
@@ -617,7 +628,7 @@ void Server::disconnect(std::string_view termid) {
   t.conversation.reset();
   t.session = ++impl_->sessions;
   t.queuesOwed = true;
-  std::erase_if(t.work, [](const Work& w) { return w.attention.has_value(); });
+  std::erase_if(t.work, [](const Work& w) { return w.isAttention(); });
   impl_->log("terminal " + t.id + " disconnected");
   if (!t.scheduled) impl_->release(t);  // else the last task's end releases it
 }

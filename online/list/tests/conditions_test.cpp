@@ -22,7 +22,9 @@ constexpr int kKeyLength = 4;
 
 bool qualifies(const Selection& s, std::string_view record, bool keySequenced = false) {
   const Preparation p = prepareConditions(s, kKeyPosition, kKeyLength, keySequenced);
-  return conditionsHold(s, testRecordConditions(s, p.prepared, record));
+  const bool holds = conditionsHold(s, testRecordConditions(s, p.prepared, record));
+  EXPECT_EQ(RecordTest(s, p.prepared).passes(record), holds) << "the walk's test differs";
+  return holds;
 }
 
 TEST(PrepareConditions, BuildsHexAndKeyForms) {
@@ -112,6 +114,17 @@ TEST(RecordTest, ComparesHexFormsUnsigned) {
       {cond('C', "ABB", 5, "GT"), rec, true},
       {cond('C', "ABC", 5, "GE"), rec, true},
       {cond('C', "ABC", 5, "LE"), rec, true},
+      // the record holds every compared byte (up to its very last one) or not, each operator
+      {cond('C', "ABCE", 5, "EQ"), rec, false},
+      {cond('C', "ABCE", 5, "NE"), rec, true},
+      {cond('C', "ABCD", 5, "EQ"), rec, true},
+      {cond('C', "ABCD", 5, "XX"), rec, true},  // an unknown operator never rejects
+      {cond('C', "0001ABCE", 1, "LT"), rec, true},
+      {cond('C', "0001ABCE", 1, "GE"), rec, false},
+      {cond('C', "ABCDE", 5, "LT"), rec, true},
+      {cond('C', "ABCDE", 5, "NE"), rec, true},
+      {cond('C', "0", 0, "EQ"), rec, false},  // a start before the record
+      {cond('C', "0", 0, "LT"), rec, true},
       // beyond the end of the record: blanks, below every value
       {cond('C', "A", 20, "EQ"), rec, false},
       {cond('C', "A", 20, "GE"), rec, false},

@@ -5,10 +5,21 @@
 namespace cics {
 
 LocalTime systemLocalTime() {
+  // Every task asks, and localtime_r takes the C library's time-zone lock: each thread
+  // converts a second once. A second's local time is the same all through it.
+  struct Converted {
+    std::time_t second = -1;
+    LocalTime time;
+  };
+  thread_local Converted last;
   const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  if (now != last.second) {
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    last.time = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    last.second = now;
+  }
+  return last.time;
 }
 
 namespace {

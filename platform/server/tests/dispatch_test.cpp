@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -207,6 +208,36 @@ TEST(Dispatch, AttentionDroppedByADisconnectBeforeItRuns) {
   t.type("GO");
   t.press(cics::aid::kEnter);
   EXPECT_EQ(trimRight(t.line(0)), "GO");
+}
+
+// A key handed on still encoded is decoded by the worker that runs its task, and its
+// fields name the transaction as a decoded key's do.
+std::atomic<std::thread::id> decodedOn;
+bms::Inbound typedGo(std::string_view record) {
+  decodedOn = std::this_thread::get_id();
+  return {cics::aid::kEnter, 2, {{0, std::string(record)}}};
+}
+
+TEST(Dispatch, AnEncodedKeyIsDecodedByTheWorkerThatRunsItsTask) {
+  TestServer ts;
+  Server& server = ts.server();
+  server.defineProgram("GOER", &showsGo);
+  server.defineTransaction("GO", "GOER");
+  ScriptedTerminal t(server, "TE01");
+  decodedOn = std::thread::id{};
+  server.attention("TE01", bms::EncodedInbound{"GO", &typedGo});
+  server.waitUntilIdle();
+  EXPECT_EQ(trimRight(t.line(0)), "GO");
+  EXPECT_NE(decodedOn.load(), std::thread::id{});
+  EXPECT_NE(decodedOn.load(), std::this_thread::get_id());
+  // Dropped by a disconnect as a decoded key is, before or after a worker took it.
+  auto device = std::make_shared<NullDevice>();
+  for (int i = 0; i < 200; ++i) {
+    const std::string id = server.connectTerminal("TQ02", device);
+    server.attention(id, bms::EncodedInbound{"GO", &typedGo});
+    server.disconnect(id);
+  }
+  server.waitUntilIdle();
 }
 
 // ---- what a terminal leaves behind ----

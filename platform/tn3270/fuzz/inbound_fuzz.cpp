@@ -1,5 +1,6 @@
 // Fuzz target: whatever a client sends, the telnet protocol and the inbound decoder must
-// neither crash nor read or write out of bounds, and never report more than a screen.
+// neither crash nor read or write out of bounds, and never report more than a screen; the
+// kind of a record, found without decoding it, is the one the decoder gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,8 @@ class Decoder : public tn3270::Protocol::Handler {
   void ready() override {}
   void record(std::string_view datastream) override {
     const auto d = tn3270::ds::decodeInbound(datastream, bms::kScreenSize);
+    // The session takes a record by its kind alone, and has it decoded later.
+    if (tn3270::ds::inboundKind(datastream, bms::kScreenSize) != d.kind) std::abort();
     for (const auto& f : d.inbound.fields)
       if (f.position < 0 || f.position + static_cast<int>(f.data.size()) > bms::kScreenSize)
         std::abort();

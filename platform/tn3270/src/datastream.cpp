@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "cics/eib.h"
 #include "tn3270/ebcdic.h"
@@ -29,6 +30,28 @@ constexpr std::array<std::uint8_t, 256> kOutboundOfLatin1 = [] {
   return table;
 }();
 
+// What a field's data comes in as: a null keeps its position as a blank.
+constexpr std::array<std::uint8_t, 256> kInboundLatin1OfEbcdic = [] {
+  std::array<std::uint8_t, 256> table = ebcdic_detail::kLatin1OfEbcdic;
+  table[0x00] = ' ';
+  return table;
+}();
+
+// Every byte of `from` through `table` into `to`. Four loads, then four stores: the loop a
+// compiler vectorises on its own gathers the bytes through the stack, and took longer.
+void translate(const std::array<std::uint8_t, 256>& table, const char* from, std::size_t n, char* to) {
+  const auto at = [&](std::size_t i) { return table[static_cast<std::uint8_t>(from[i])]; };
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const std::uint8_t a = at(i), b = at(i + 1), c = at(i + 2), d = at(i + 3);
+    to[i] = static_cast<char>(a);
+    to[i + 1] = static_cast<char>(b);
+    to[i + 2] = static_cast<char>(c);
+    to[i + 3] = static_cast<char>(d);
+  }
+  for (; i < n; ++i) to[i] = static_cast<char>(at(i));
+}
+
 void put(std::string& out, std::uint8_t byte) { out.push_back(static_cast<char>(byte)); }
 
 std::uint8_t writeControl(const bms::Outbound& write) {
@@ -41,6 +64,18 @@ std::uint8_t writeControl(const bms::Outbound& write) {
 }
 
 bool onScreen(int position, int screenSize) { return position >= 0 && position < screenSize; }
+
+// Where the next set-buffer-address or graphic-escape order stands, from `from` on (the
+// record's size when none does): a key brings back screens of data between them.
+std::size_t nextOrder(std::string_view record, std::size_t from) {
+  if (from >= record.size()) return record.size();
+  const char* begin = record.data() + from;
+  const std::size_t left = record.size() - from;
+  const auto* address = static_cast<const char*>(std::memchr(begin, kSetBufferAddress, left));
+  const std::size_t limit = address ? static_cast<std::size_t>(address - begin) : left;
+  const auto* escape = static_cast<const char*>(std::memchr(begin, kGraphicEscape, limit));
+  return from + (escape ? static_cast<std::size_t>(escape - begin) : limit);
+}
 
 // Data from `start` on, cut at the end of the screen.
 std::string_view clipped(std::string_view data, int start, int screenSize) {
@@ -81,8 +116,7 @@ std::uint8_t attributeByte(char attributeCharacter) {
 void appendData(std::string& out, std::string_view latin1) {
   const std::size_t at = out.size();
   out.resize(at + latin1.size());
-  char* to = out.data() + at;
-  for (char c : latin1) *to++ = static_cast<char>(kOutboundOfLatin1[static_cast<std::uint8_t>(c)]);
+  translate(kOutboundOfLatin1, latin1.data(), latin1.size(), out.data() + at);
 }
 
 std::string encodeWrite(const bms::Outbound& write, int screenSize) {
@@ -125,6 +159,28 @@ std::string encodePrint(std::span<const PrintLine> lines) {
   }
   put(out, kEndOfMessage);
   return out;
+}
+
+Decoded::Kind inboundKind(std::string_view record, int screenSize) {
+  using Kind = Decoded::Kind;
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(record[i]); };
+  if (record.empty()) return Kind::Malformed;
+  const std::uint8_t aid = byte(0);
+  if (!isAttentionKey(aid)) return Kind::Ignored;
+  if (isShortRead(aid) && record.size() < 3) return Kind::Attention;
+  if (record.size() < 3 || !onScreen(decodeAddress(byte(1), byte(2)), screenSize)) return Kind::Malformed;
+  // The orders as decodeInbound meets them: an escaped character is never one.
+  for (std::size_t i = nextOrder(record, 3); i < record.size(); i = nextOrder(record, i + 1)) {
+    const std::uint8_t b = byte(i);
+    if (b == kSetBufferAddress) {
+      if (i + 2 >= record.size() || !onScreen(decodeAddress(byte(i + 1), byte(i + 2)), screenSize))
+        return Kind::Malformed;
+      i += 2;
+    } else {
+      ++i;  // the graphic escape's character
+    }
+  }
+  return Kind::Attention;
 }
 
 Decoded decodeInbound(std::string_view record, int screenSize) {
@@ -177,13 +233,11 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
       continue;
     }
     // The characters up to the next order, translated as one run.
-    std::size_t end = i + 1;
-    while (end < record.size() && byte(end) != kSetBufferAddress && byte(end) != kGraphicEscape) ++end;
+    const std::size_t end = nextOrder(record, i + 1);
     const std::size_t taken = room > 0 ? std::min(end - i, static_cast<std::size_t>(room)) : 0;
     const std::size_t at = field->data.size();
     field->data.resize(at + taken);
-    char* to = field->data.data() + at;
-    for (std::size_t k = i; k < i + taken; ++k) *to++ = byte(k) == 0x00 ? ' ' : toLatin1(byte(k));
+    translate(kInboundLatin1OfEbcdic, record.data() + i, taken, field->data.data() + at);
     i = end - 1;
   }
   // A short read may still carry the cursor, but never fields.

@@ -302,6 +302,10 @@ void Listener::attention(Session& session, bms::Inbound&& input) {
   host_.attention(session.deviceName(), std::move(input));
 }
 
+void Listener::attention(Session& session, bms::EncodedInbound&& input) {
+  host_.attention(session.deviceName(), std::move(input));
+}
+
 void Listener::closed(Session& session) {
   if (!session.deviceName().empty()) host_.disconnect(session.deviceName());
 }

@@ -18,6 +18,10 @@ void ServerHost::attention(const std::string& terminalId, bms::Inbound&& input) 
   server_.attention(terminalId, std::move(input));
 }
 
+void ServerHost::attention(const std::string& terminalId, bms::EncodedInbound&& input) {
+  server_.attention(terminalId, std::move(input));
+}
+
 void ServerHost::disconnect(const std::string& terminalId) { server_.disconnect(terminalId); }
 
 void ServerHost::log(std::string_view line) {

@@ -12,6 +12,12 @@
 
 namespace tn3270 {
 
+namespace {
+bms::Inbound decodeAttention(std::string_view record) {
+  return ds::decodeInbound(record, bms::kScreenSize).inbound;
+}
+}  // namespace
+
 Session::Session(int socket, SessionOwner& owner, std::uint64_t key)
     : socket_(socket), owner_(owner), key_(key), protocol_(*this) {
   fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
@@ -64,12 +70,12 @@ void Session::close() {
 }
 
 void Session::deliverAttentions() {
-  std::vector<bms::Inbound> attentions;
+  std::vector<bms::EncodedInbound> attentions;
   {
     std::lock_guard lock(mutex_);
     attentions.swap(attentions_);
   }
-  for (bms::Inbound& input : attentions) owner_.attention(*this, std::move(input));
+  for (bms::EncodedInbound& input : attentions) owner_.attention(*this, std::move(input));
 }
 
 // ---- what the server sends ----
@@ -183,9 +189,11 @@ void Session::ready() {
 
 void Session::record(std::string_view datastream) {
   if (printer_) return;  // a printer's replies carry nothing for the server
-  ds::Decoded decoded = ds::decodeInbound(datastream, bms::kScreenSize);
-  if (decoded.kind != ds::Decoded::Kind::Attention || awaitingAnswer_.exchange(true)) return;
-  attentions_.push_back(std::move(decoded.inbound));
+  if (ds::inboundKind(datastream, bms::kScreenSize) != ds::Decoded::Kind::Attention ||
+      awaitingAnswer_.exchange(true))
+    return;
+  // Decoded where it is used: see bms::EncodedInbound.
+  attentions_.push_back({std::string(datastream), &decodeAttention});
 }
 
 }  // namespace tn3270

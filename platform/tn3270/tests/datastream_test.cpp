@@ -146,6 +146,7 @@ TEST(DataStream, InboundRecords) {
     SCOPED_TRACE(c.name);
     const Decoded d = decodeInbound(c.record, bms::kScreenSize);
     ASSERT_EQ(d.kind, c.kind);
+    EXPECT_EQ(inboundKind(c.record, bms::kScreenSize), c.kind);
     if (c.kind != Kind::Attention) continue;
     EXPECT_EQ(d.inbound.aid, c.aid);
     EXPECT_EQ(d.inbound.cursor, c.cursor);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bms/geometry.h"
@@ -48,6 +49,15 @@ struct Inbound {
   std::uint8_t aid = 0;
   int cursor = 0;
   std::vector<InField> fields{};  // empty for CLEAR and the PA keys (short read)
+};
+
+// An attention key still as the terminal's stream carries it, decoded by whoever uses it:
+// the thread that runs its task then takes and gives back the memory of its fields itself,
+// not a chunk at a time from the thread that read it.
+struct EncodedInbound {
+  std::string record;
+  Inbound (*decode)(std::string_view record) = nullptr;
+  Inbound decoded() const { return decode(record); }
 };
 
 }  // namespace bms

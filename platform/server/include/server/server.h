@@ -104,6 +104,7 @@ class Server {
   // an unformatted screen names the transaction.
   void attention(std::string_view termid, const bms::Inbound& input);
   void attention(std::string_view termid, bms::Inbound&& input);  // kept without a copy
+  void attention(std::string_view termid, bms::EncodedInbound&& input);  // decoded by its task's worker
   // Drops the terminal's conversation and its queued attentions, and once no task of it is
   // left, its own temporary-storage queues (names ending in its id) and its entry.
   void disconnect(std::string_view termid);

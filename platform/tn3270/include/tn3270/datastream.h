@@ -88,5 +88,7 @@ struct Decoded {
 // the others) as the control it is, for the program to take or refuse; a graphic escape
 // and its character as one SUB.
 Decoded decodeInbound(std::string_view record, int screenSize);
+// What decodeInbound would make of the record, found without decoding its fields.
+Decoded::Kind inboundKind(std::string_view record, int screenSize);
 
 }  // namespace tn3270::ds

@@ -23,6 +23,10 @@ class TerminalHost {
   virtual void attention(const std::string& terminalId, bms::Inbound&& input) {
     attention(terminalId, static_cast<const bms::Inbound&>(input));
   }
+  // The same still encoded, for a host that has it decoded where it is used.
+  virtual void attention(const std::string& terminalId, bms::EncodedInbound&& input) {
+    attention(terminalId, input.decoded());
+  }
   // The terminal is gone: its conversation ends.
   virtual void disconnect(const std::string& terminalId) = 0;
   // A line for the server's log: what the listener did to a client on its own.

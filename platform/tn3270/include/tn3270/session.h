@@ -32,6 +32,10 @@ class SessionOwner {
   virtual DeviceAnswer bind(Session& session, const DeviceRequest& request) = 0;
   // A key the session is done with, which the owner may keep without a copy.
   virtual void attention(Session& session, bms::Inbound&& input) = 0;
+  // The same still encoded, for an owner that has it decoded where it is used.
+  virtual void attention(Session& session, bms::EncodedInbound&& input) {
+    attention(session, input.decoded());
+  }
   virtual void closed(Session& session) = 0;
   // The session has output the socket did not take: wake the event loop when it can.
   virtual void wantsToWrite(Session& session, bool wants) = 0;
@@ -122,7 +126,7 @@ class Session : public server::TerminalDevice,
   bool wantsToWrite_ = false;
   bool failed_ = false;
   bool closed_ = false;
-  std::vector<bms::Inbound> attentions_;  // read, for the owner once the lock is released
+  std::vector<bms::EncodedInbound> attentions_;  // read, for the owner once the lock is released
   std::atomic<bool> negotiated_{false};
   std::atomic<bool> outputNotTaken_{false};
 
