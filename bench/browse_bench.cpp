@@ -6,9 +6,12 @@
 // the file mapping of file control's readers; one statement prepared once, stepped in key
 // order and reset for the next round; each record's key and data copied out (as READNEXT
 // copies them into RIDFLD and INTO), its last byte summed into a checksum as the browse's
-// is. Prints each round's rates and ratio and the median ratio. The target: file control at least 0.95 of the
-// plain loop. Then as many browses at once on the same data set, each in a thread of its
-// own, as the machine has cores up to 8: their rate together against one browse alone.
+// is. Both read a column the same way: its value looked up once (sqlite3_column_value) and
+// its bytes and length taken from it.
+// Prints each round's rates and ratio and the median ratio. The target: file control at
+// least 0.95 of the plain loop. Then as many browses at once on the same data set, each in
+// a thread of its own, as the machine has cores up to 8: their rate together against one
+// browse alone.
 //
 //   browse_bench [records] [rounds] [work directory]
 #include <stdlib.h>

@@ -7,6 +7,9 @@
 // mapped the same way); one statement, prepared once, stepped in key order and reset for
 // the next round. Each record's key and data are copied out of SQLite into the caller's
 // areas, as a READNEXT copies them into RIDFLD and INTO, and handed to the caller's test.
+// A column is read as file control reads it: its value looked up once (sqlite3_column_value)
+// and its bytes and length taken from that value, not sqlite3_column_blob and then
+// sqlite3_column_bytes, each of which looks the column up again.
 #pragma once
 
 #include <sqlite3.h>
@@ -61,8 +64,9 @@ class PlainScan {
 
  private:
   std::size_t copy(std::vector<char>& area, int column) {
-    const void* blob = sqlite3_column_blob(stmt_, column);
-    const auto n = std::min(area.size(), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    sqlite3_value* const value = sqlite3_column_value(stmt_, column);
+    const void* blob = sqlite3_value_blob(value);
+    const auto n = std::min(area.size(), static_cast<std::size_t>(sqlite3_value_bytes(value)));
     if (n) std::memcpy(area.data(), blob, n);
     return n;
   }

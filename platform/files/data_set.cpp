@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 
+#include "reader_walk.h"
 #include "sqlite.h"
 
 namespace files {
@@ -168,17 +169,16 @@ void DataSet::Reader::walk(const std::optional<std::string_view>& key, Seek seek
   });
 }
 
-std::optional<RecordView> DataSet::Reader::step() {
-  if (!walk_ || walkEnded_) return std::nullopt;
-  try {
-    if (walk_->step()) return RecordView{walk_->blob(0), walk_->blob(1)};
-  } catch (const sqlite::SqliteError& e) {
-    endReads();
-    fail(pool_->path, e);
-  }
-  walk_->reset();  // ends its read at once
+std::optional<RecordView> DataSet::Reader::step() { return ReaderWalk::step(*this); }
+
+void DataSet::Reader::endWalk() {
+  walk_->reset();
   walkEnded_ = true;
-  return std::nullopt;
+}
+
+void DataSet::Reader::failWalk(const sqlite::SqliteError& e) {
+  endReads();
+  fail(pool_->path, e);
 }
 
 // ---- the data set ----------------------------------------------------------------------

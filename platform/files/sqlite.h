@@ -52,9 +52,15 @@ class Statement {
     return false;
   }
   void run();  // steps to the end; for statements that return no rows
-  std::string_view blob(int column) const {  // inline: a walk calls it twice a record
-    const void* p = sqlite3_column_blob(stmt_, column);
-    const int n = sqlite3_column_bytes(stmt_, column);
+  // Inline: a walk calls it twice a record. The column's value is looked up once and its
+  // bytes and length read from it, which costs half of what sqlite3_column_blob and
+  // sqlite3_column_bytes cost, each of which looks the column up again. The value is the
+  // statement's own (a connection is used by one thread at a time) and lasts as long as
+  // the row.
+  std::string_view blob(int column) const {
+    sqlite3_value* const value = sqlite3_column_value(stmt_, column);
+    const void* p = sqlite3_value_blob(value);
+    const int n = sqlite3_value_bytes(value);
     return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string_view{};
   }
   std::string_view text(int column) const;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "reader_walk.h"
 #include "task_state.h"
 
 namespace files {
@@ -38,11 +39,12 @@ Resp position(Browse& b, const SearchKey& key, cics::KeyMatch match) {
 
 // The next record of the browse in direction d, or nullopt at the end: the walk's next
 // step while it is current, else the first record of a new walk from where the browse
-// stands.
-std::optional<RecordView> step(Browse& b, Direction d) {
+// stands. Inline, with d known: every READNEXT steps.
+template <Direction d>
+inline std::optional<RecordView> step(Browse& b) {
   DataSet::Reader& reader = *b.reader;
   const bool inclusive = b.last != d;
-  if (inclusive || b.walking != d || !reader.walkIsCurrent()) {
+  if (inclusive || b.walking != d || !reader.walkIsCurrent()) [[unlikely]] {
     if (d == Direction::Next && !b.position) return std::nullopt;  // past the last record
     const DataSet::Seek seek = d == Direction::Next
                                    ? (inclusive ? DataSet::Seek::AtOrAfter : DataSet::Seek::After)
@@ -50,7 +52,7 @@ std::optional<RecordView> step(Browse& b, Direction d) {
     reader.walk(b.position ? std::optional<std::string_view>(*b.position) : std::nullopt, seek);
     b.walking = d;
   }
-  return reader.step();
+  return ReaderWalk::step(reader);
 }
 
 }  // namespace
@@ -94,20 +96,16 @@ Resp TaskFiles::endbr(std::string_view file, int reqid) {
   return s.manager.installed(file) ? Resp::InvReq : Resp::DsIdErr;
 }
 
-Browse* TaskFiles::State::browse(std::string_view fileName, int reqid) {
-  const std::string_view name = trimmedFileName(fileName);
-  for (Browse& b : browses)
-    if (b.reqid == reqid && bytes::sameKey(b.fileName, name)) return &b;
-  return nullptr;
-}
-
 namespace {
 
-// READNEXT and READPREV.
-Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o, Direction d) {
+// READNEXT and READPREV. Inline in each, with the direction known: a browse runs it for
+// every record.
+template <Direction d>
+inline Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o) {
   return guardedCommand(s.manager, [&] {
     Browse* open = s.browse(o.file, o.reqid);
-    if (!open) return s.manager.installed(o.file) ? Resp::InvReq : Resp::DsIdErr;
+    if (!open) [[unlikely]]
+      return s.manager.installed(o.file) ? Resp::InvReq : Resp::DsIdErr;
     Browse& b = *open;
 
     // The bytes of RIDFLD that say where the browse is: a READNEXT may name fewer than the
@@ -126,12 +124,12 @@ Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o, Direction d
     // A program that changed RIDFLD since the last record moves the browse there.
     const std::string_view ridfld(o.ridfld.data(), n);
     if (b.last != Direction::None &&
-        !(n <= b.position->size() && bytes::sameKey(ridfld.data(), b.position->data(), n)))
+        !(n <= b.position->size() && bytes::sameKey(ridfld.data(), b.position->data(), n))) [[unlikely]]
       b.positionAt(ridfld);
 
-    const auto record = step(b, d);
+    const auto record = step<d>(b);
     if (!record) return Resp::EndFile;
-    if (b.position && b.position->size() == record->key.size())
+    if (b.position && b.position->size() == record->key.size()) [[likely]]
       bytes::copyKey(b.position->data(), record->key.data(), record->key.size());  // a key as long as the last
     else
       b.position.emplace(record->key);
@@ -142,7 +140,7 @@ Resp browseRead(TaskFiles::State& s, const cics::ReadnextOptions& o, Direction d
 
 }  // namespace
 
-Resp TaskFiles::readnext(const cics::ReadnextOptions& o) { return browseRead(*state_, o, Direction::Next); }
-Resp TaskFiles::readprev(const cics::ReadnextOptions& o) { return browseRead(*state_, o, Direction::Prev); }
+Resp TaskFiles::readnext(const cics::ReadnextOptions& o) { return browseRead<Direction::Next>(*state_, o); }
+Resp TaskFiles::readprev(const cics::ReadnextOptions& o) { return browseRead<Direction::Prev>(*state_, o); }
 
 }  // namespace files

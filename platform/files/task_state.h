@@ -90,7 +90,8 @@ struct TaskFiles::State {
   std::set<LockName> changed;
   std::vector<Browse> browses;  // a task has few
 
-  // The open browse of a file and REQID; nullptr when there is none.
+  // The open browse of a file and REQID; nullptr when there is none. Inline: every
+  // READNEXT looks its browse up.
   Browse* browse(std::string_view fileName, int reqid);
 };
 
@@ -142,16 +143,24 @@ inline cics::Resp changeAllowed(const OpenFile& file) {
   return file.dataSet->readOnly() ? cics::Resp::InvReq : cics::Resp::Normal;
 }
 
-// A file name as commands give it, without the blanks or NULs that pad it. Inline: every
-// READNEXT looks its browse up by name.
+// A file name as commands give it, without the blanks or NULs that pad it.
 inline std::string_view trimmedFileName(std::string_view name) {
   while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
   return name;
 }
 
-// Runs a command, turning a failure of the database beneath it into IOERR.
+inline Browse* TaskFiles::State::browse(std::string_view fileName, int reqid) {
+  const std::string_view name = trimmedFileName(fileName);
+  for (Browse& b : browses)
+    if (b.reqid == reqid && bytes::sameKey(b.fileName, name)) return &b;
+  return nullptr;
+}
+
+// Runs a command, turning a failure of the database beneath it into IOERR. Always inline:
+// each command's lambda makes its own, called from that command alone, and a READNEXT
+// would pay a call for nothing.
 template <typename F>
-cics::Resp guardedCommand(FileManager::Impl& manager, F&& command) {
+[[gnu::always_inline]] inline cics::Resp guardedCommand(FileManager::Impl& manager, F&& command) {
   try {
     return command();
   } catch (const DataSetError& e) {

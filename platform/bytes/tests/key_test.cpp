@@ -35,7 +35,7 @@ TEST(KeySuccessor, AllHighValuesHaveNone) {
 
 // A difference is found wherever it lies: in a word of eight or in the bytes after the last.
 TEST(SameKey, FindsADifferenceAtEveryPosition) {
-  for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 21u}) {
+  for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 17u, 21u, 24u}) {
     const std::string key(length, 'K');
     EXPECT_TRUE(bytes::sameKey(key, key + ""));
     for (std::size_t at = 0; at < length; ++at) {
@@ -67,7 +67,7 @@ TEST(CompareKeys, OrdersAsUnsignedBytesWithTheShorterPrefixFirst) {
 }
 
 TEST(CopyKey, CopiesEveryByteAndNoMore) {
-  for (std::size_t length : {0u, 1u, 3u, 4u, 7u, 8u, 9u, 16u, 21u}) {
+  for (std::size_t length : {0u, 1u, 3u, 4u, 7u, 8u, 9u, 16u, 17u, 21u, 24u}) {
     std::string from;
     for (std::size_t i = 0; i < length; ++i) from += static_cast<char>('a' + i);
     std::string to(length + 1, '#');

@@ -3,6 +3,7 @@
 // set cannot be used.
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -207,6 +208,35 @@ TEST_F(DataSetAccessTest, TheLogSaysWhyADataSetCannotBeOpened) {
   auto task = manager->beginUnitOfWork();
   EXPECT_EQ(read(*task, "AAAA"), "NOTOPEN");
   EXPECT_NE(logged().find("not a database"), std::string::npos) << logged();
+}
+
+// A page of the data set damaged behind the server: the browse that reaches it answers
+// IOERR, not ENDFILE, the log says why, and the browse still ends.
+TEST_F(DataSetAccessTest, ABrowseThatMeetsADamagedPageAnswersIoerr) {
+  addNumberedRecords();
+  const auto path = world->hostPath("CUSTK");
+  {
+    const auto pages = std::filesystem::file_size(path) / 4096;
+    ASSERT_GE(pages, 8u);
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    const std::string garbage(4096, '\x5A');
+    std::fseek(f, static_cast<long>(pages / 2 * 4096), SEEK_SET);
+    std::fwrite(garbage.data(), 1, garbage.size(), f);
+    std::fclose(f);
+  }
+  startLogged();
+  auto task = manager->beginUnitOfWork();
+  std::string key(4, '\0');
+  ASSERT_EQ(task->startbr({.file = "CUSTK", .ridfld = bytesOf(key)}), Resp::Normal);
+  int records = 0;
+  std::string answer;
+  while ((answer = next(*task, key)).ends_with(" rec")) ++records;
+  EXPECT_EQ(answer, "IOERR");
+  EXPECT_GT(records, 0);
+  EXPECT_LT(records, 2000);
+  EXPECT_NE(logged().find("IOERR"), std::string::npos) << logged();
+  EXPECT_EQ(task->endbr("CUSTK", 0), Resp::Normal);
 }
 
 }  // namespace

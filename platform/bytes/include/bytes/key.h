@@ -22,8 +22,9 @@ inline bool sameKey(const char* a, const char* b, std::size_t n) {
     std::memcpy(&w, p, sizeof w);
     return w;
   };
-  if (n >= 8) {
-    for (std::size_t i = 0; i + 8 < n; i += 8)
+  if (n >= 8) {  // the first word apart: a key of up to 16 bytes takes no turn of the loop
+    if (word(a) != word(b)) return false;
+    for (std::size_t i = 8; i + 8 < n; i += 8)
       if (word(a + i) != word(b + i)) return false;
     return word(a + n - 8) == word(b + n - 8);
   }
@@ -52,7 +53,8 @@ inline int compareKeys(std::span<const char> a, std::span<const char> b) {
 // as sameKey compares.
 inline void copyKey(char* to, const char* from, std::size_t n) {
   if (n >= 8) {
-    for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to, from, 8);
+    for (std::size_t i = 8; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
     std::memcpy(to + n - 8, from + n - 8, 8);
   } else if (n >= 4) {
     std::memcpy(to, from, 4);

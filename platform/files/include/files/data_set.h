@@ -29,6 +29,7 @@ namespace files {
 
 namespace sqlite {
 class Database;
+class SqliteError;
 class Statement;
 }  // namespace sqlite
 
@@ -108,8 +109,12 @@ class DataSet {
     }
 
    private:
+    friend struct ReaderWalk;  // file control's own browses step inline
+
     std::optional<RecordView> row(bool stepped);
     void endReads();
+    void endWalk();                                          // at its end: ends its read at once
+    [[noreturn]] void failWalk(const sqlite::SqliteError& e);  // ends the reads, throws DataSetError
 
     std::shared_ptr<Pool> pool_;
     const std::atomic<std::uint64_t>& changes_;  // the pool's count of changes
