@@ -169,7 +169,7 @@ Decoded::Kind inboundKind(std::string_view record, int screenSize) {
   if (!isAttentionKey(aid)) return Kind::Ignored;
   if (isShortRead(aid) && record.size() < 3) return Kind::Attention;
   if (record.size() < 3 || !onScreen(decodeAddress(byte(1), byte(2)), screenSize)) return Kind::Malformed;
-  // The orders as decodeInbound meets them: an escaped character is never one.
+  // The orders as decodeAttention meets them: an escaped character is never one.
   for (std::size_t i = nextOrder(record, 3); i < record.size(); i = nextOrder(record, i + 1)) {
     const std::uint8_t b = byte(i);
     if (b == kSetBufferAddress) {
@@ -183,29 +183,18 @@ Decoded::Kind inboundKind(std::string_view record, int screenSize) {
   return Kind::Attention;
 }
 
-Decoded decodeInbound(std::string_view record, int screenSize) {
-  Decoded result;
+bms::Inbound decodeAttention(std::string_view record, int screenSize) {
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(record[i]); };
-  if (record.empty()) return result;
-  const std::uint8_t aid = byte(0);
-  if (!isAttentionKey(aid)) {
-    result.kind = Decoded::Kind::Ignored;
-    return result;
-  }
-  result.inbound.aid = aid;
-  if (isShortRead(aid) && record.size() < 3) {
-    result.kind = Decoded::Kind::Attention;
-    return result;
-  }
-  if (record.size() < 3) return result;
-  const int cursor = decodeAddress(byte(1), byte(2));
-  if (!onScreen(cursor, screenSize)) return result;
-  result.inbound.cursor = cursor;
+  bms::Inbound inbound;
+  inbound.aid = byte(0);
+  if (record.size() < 3) return inbound;  // a short read without the cursor
+  inbound.cursor = decodeAddress(byte(1), byte(2));
+  if (isShortRead(inbound.aid)) return inbound;  // a short read may carry the cursor, never fields
 
   // Without a set-buffer-address order the data is an unformatted screen's, read from
   // position 0.
   bms::InField* field = nullptr;
-  std::vector<bms::InField>& fields = result.inbound.fields;
+  std::vector<bms::InField>& fields = inbound.fields;
   // Room for the fields, from where the orders may stand: an estimate, as an address byte
   // may look like an order. A field's data grows a run at a time, below.
   fields.reserve(static_cast<std::size_t>(std::count(record.begin() + 3, record.end(),
@@ -213,10 +202,8 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
   for (std::size_t i = 3; i < record.size(); ++i) {
     const std::uint8_t b = byte(i);
     if (b == kSetBufferAddress) {
-      if (i + 2 >= record.size()) return result;
-      const int position = decodeAddress(byte(i + 1), byte(i + 2));
-      if (!onScreen(position, screenSize)) return result;
-      fields.push_back({position, {}});
+      if (i + 2 >= record.size()) break;  // never so in a record taken as an attention
+      fields.push_back({decodeAddress(byte(i + 1), byte(i + 2)), {}});
       field = &fields.back();
       i += 2;
       continue;
@@ -240,9 +227,13 @@ Decoded decodeInbound(std::string_view record, int screenSize) {
     translate(kInboundLatin1OfEbcdic, record.data() + i, taken, field->data.data() + at);
     i = end - 1;
   }
-  // A short read may still carry the cursor, but never fields.
-  if (isShortRead(aid)) fields.clear();
-  result.kind = Decoded::Kind::Attention;
+  return inbound;
+}
+
+Decoded decodeInbound(std::string_view record, int screenSize) {
+  Decoded result;
+  result.kind = inboundKind(record, screenSize);
+  if (result.kind == Decoded::Kind::Attention) result.inbound = decodeAttention(record, screenSize);
   return result;
 }
 

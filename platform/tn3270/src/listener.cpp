@@ -298,10 +298,6 @@ DeviceAnswer Listener::bind(Session& session, const DeviceRequest& request) {
   return {true, id, 0};
 }
 
-void Listener::attention(Session& session, bms::Inbound&& input) {
-  host_.attention(session.deviceName(), std::move(input));
-}
-
 void Listener::attention(Session& session, bms::EncodedInbound&& input) {
   host_.attention(session.deviceName(), std::move(input));
 }

@@ -14,10 +14,6 @@ void ServerHost::attention(const std::string& terminalId, const bms::Inbound& in
   server_.attention(terminalId, input);
 }
 
-void ServerHost::attention(const std::string& terminalId, bms::Inbound&& input) {
-  server_.attention(terminalId, std::move(input));
-}
-
 void ServerHost::attention(const std::string& terminalId, bms::EncodedInbound&& input) {
   server_.attention(terminalId, std::move(input));
 }

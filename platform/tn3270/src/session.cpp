@@ -14,7 +14,7 @@ namespace tn3270 {
 
 namespace {
 bms::Inbound decodeAttention(std::string_view record) {
-  return ds::decodeInbound(record, bms::kScreenSize).inbound;
+  return ds::decodeAttention(record, bms::kScreenSize);  // its kind found when it was read
 }
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace {
 
 struct Owner final : SessionOwner {
   DeviceAnswer bind(Session&, const DeviceRequest& request) override { return {true, request.deviceName, 0}; }
-  void attention(Session&, bms::Inbound&&) override {}
+  void attention(Session&, bms::EncodedInbound&&) override {}
   void closed(Session&) override {}
   void wantsToWrite(Session&, bool) override {}
 };

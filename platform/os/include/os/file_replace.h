@@ -10,7 +10,9 @@
 namespace os {
 
 // Copies `from` to `to` that way, with the permissions of `from`, and on disk before it
-// returns true. On failure `to` is as it was and nothing is left beside it.
+// returns true. On failure nothing is left beside `to`, and `to` is as it was, but for one
+// case: the rename is done and only its flush to disk failed, so `to` is the copy already
+// though it may not outlast a crash.
 bool copyReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
 }  // namespace os

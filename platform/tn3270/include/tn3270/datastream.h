@@ -82,13 +82,17 @@ struct Decoded {
   Kind kind = Kind::Malformed;
   bms::Inbound inbound;
 };
-// Reads a Read Modified (or short read) record from a screen of screenSize positions.
-// Every byte of a field's data keeps its position, so that what follows it stays where the
-// user typed it: a character as itself; a null as a blank; a control (DUP, FIELD MARK and
-// the others) as the control it is, for the program to take or refuse; a graphic escape
-// and its character as one SUB.
-Decoded decodeInbound(std::string_view record, int screenSize);
-// What decodeInbound would make of the record, found without decoding its fields.
+// What a Read Modified (or short read) record from a screen of screenSize positions is: an
+// attention key, whole, with its cursor and every order's address on the screen; a record
+// of no key, to ignore; or malformed.
 Decoded::Kind inboundKind(std::string_view record, int screenSize);
+// The key, cursor and fields of a record inboundKind takes as an attention. Every byte of
+// a field's data keeps its position, so that what follows it stays where the user typed
+// it: a character as itself; a null as a blank; a control (DUP, FIELD MARK and the others)
+// as the control it is, for the program to take or refuse; a graphic escape and its
+// character as one SUB.
+bms::Inbound decodeAttention(std::string_view record, int screenSize);
+// Both: the kind, and for an attention what it carries.
+Decoded decodeInbound(std::string_view record, int screenSize);
 
 }  // namespace tn3270::ds

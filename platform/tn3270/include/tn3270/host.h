@@ -19,10 +19,6 @@ class TerminalHost {
   virtual std::string connect(const std::string& requestedId,
                               std::shared_ptr<server::TerminalDevice> device) = 0;
   virtual void attention(const std::string& terminalId, const bms::Inbound& input) = 0;
-  // The same with a key the caller is done with, which a host may keep without a copy.
-  virtual void attention(const std::string& terminalId, bms::Inbound&& input) {
-    attention(terminalId, static_cast<const bms::Inbound&>(input));
-  }
   // The same still encoded, for a host that has it decoded where it is used.
   virtual void attention(const std::string& terminalId, bms::EncodedInbound&& input) {
     attention(terminalId, input.decoded());

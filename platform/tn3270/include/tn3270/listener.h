@@ -56,7 +56,6 @@ class Listener : private SessionOwner {
 
  private:
   DeviceAnswer bind(Session& session, const DeviceRequest& request) override;
-  void attention(Session& session, bms::Inbound&& input) override;
   void attention(Session& session, bms::EncodedInbound&& input) override;
   void closed(Session& session) override;
   void wantsToWrite(Session& session, bool wants) override;

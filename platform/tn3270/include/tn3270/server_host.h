@@ -16,7 +16,6 @@ class ServerHost : public TerminalHost {
   std::string connect(const std::string& requestedId,
                       std::shared_ptr<server::TerminalDevice> device) override;
   void attention(const std::string& terminalId, const bms::Inbound& input) override;
-  void attention(const std::string& terminalId, bms::Inbound&& input) override;
   void attention(const std::string& terminalId, bms::EncodedInbound&& input) override;
   void disconnect(const std::string& terminalId) override;
   void log(std::string_view line) override;

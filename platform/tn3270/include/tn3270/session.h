@@ -30,12 +30,8 @@ class SessionOwner {
  public:
   virtual ~SessionOwner() = default;
   virtual DeviceAnswer bind(Session& session, const DeviceRequest& request) = 0;
-  // A key the session is done with, which the owner may keep without a copy.
-  virtual void attention(Session& session, bms::Inbound&& input) = 0;
-  // The same still encoded, for an owner that has it decoded where it is used.
-  virtual void attention(Session& session, bms::EncodedInbound&& input) {
-    attention(session, input.decoded());
-  }
+  // A key the session read, still encoded, for the owner to have decoded where it is used.
+  virtual void attention(Session& session, bms::EncodedInbound&& input) = 0;
   virtual void closed(Session& session) = 0;
   // The session has output the socket did not take: wake the event loop when it can.
   virtual void wantsToWrite(Session& session, bool wants) = 0;
