@@ -56,14 +56,13 @@ bool isGenericName(std::string_view name) {
   return last != std::string_view::npos && name[last] == '*';
 }
 
+bool isTypedControl(char byte) {
+  const auto b = static_cast<unsigned char>(byte);
+  return b < 0x20 || (b >= 0x7F && b <= 0x9F);
+}
+
 LayoutNameFault layoutNameFault(std::string_view name) {
-  // The graphic characters of Latin-1, the server's character set: the bytes a terminal's
-  // keys give.
-  const auto typable = [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 0x20 && byte < 0x7F) || byte >= 0xA0;
-  };
-  if (!std::all_of(name.begin(), name.end(), typable)) return LayoutNameFault::NotTypable;
+  if (std::any_of(name.begin(), name.end(), isTypedControl)) return LayoutNameFault::NotTypable;
   if (isGenericName(name)) return LayoutNameFault::Generic;
   return LayoutNameFault::None;
 }

@@ -25,11 +25,6 @@ void hexDigitCheck(char typed, char& invalid) {
   if (!valid) invalid = 'Y';
 }
 
-bool isTypedControl(char typed) {
-  const auto b = static_cast<unsigned char>(typed);
-  return b < 0x20 || (b >= 0x7F && b <= 0x9F);
-}
-
 std::array<char, 5> commandFieldNumber(std::string_view field) {
   std::array<char, 5> number;
   number.fill('0');

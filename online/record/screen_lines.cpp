@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bms/geometry.h"
+#include "formats/control_file.h"
 #include "online/record_display.h"
 
 namespace recordview {
@@ -74,7 +75,7 @@ PageLines showConvertedBytes(HexAreas areas) {
 std::optional<int> firstTypedControl(const PageLines& lines, int n) {
   for (int i = 1; i <= std::min(n, kCharacterPageBytes); ++i) {
     const int line = (i - 1) / kLineBytes, column = (i - 1) % kLineBytes;
-    if (online::isTypedControl(lines[static_cast<std::size_t>(line)][static_cast<std::size_t>(column)]))
+    if (formats::isTypedControl(lines[static_cast<std::size_t>(line)][static_cast<std::size_t>(column)]))
       return bms::at(kFirstRecordRow + line, kDataColumn + column);
   }
   return std::nullopt;

@@ -34,7 +34,7 @@ void hexLinesToBytes(HexAreas& areas, int n);
 PageLines showConvertedBytes(HexAreas areas);
 
 // Character form: the screen position of the first of page positions 1 to n that holds a
-// typed control (online::isTypedControl), which no record byte is typed as.
+// typed control (formats::isTypedControl), which no record byte is typed as.
 std::optional<int> firstTypedControl(const PageLines& lines, int n);
 
 // Character form: the line buffers from page position `from` on become blanks.

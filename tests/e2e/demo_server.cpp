@@ -86,9 +86,12 @@ bool DemoServer::logs(const std::string& text) const {
 }
 
 std::vector<files::Record> DemoServer::records(const std::string& dataSet) const {
-  files::DataSet data(work_ / "data" / "RLDEMO" / (dataSet + ".VSM"));
+  return allRecords(work_ / "data" / "RLDEMO" / (dataSet + ".VSM"));
+}
+
+std::vector<files::Record> allRecords(const fs::path& dataSet) {
   std::vector<files::Record> all;
-  data.fetch(std::nullopt, files::DataSet::Seek::AtOrAfter, 1'000'000, std::size_t{1} << 30, all);
+  files::DataSet(dataSet).fetch(std::nullopt, files::DataSet::Seek::AtOrAfter, 1'000'000, std::size_t{1} << 30, all);
   return all;
 }
 

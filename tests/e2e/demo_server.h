@@ -83,6 +83,9 @@ class DemoServer {
 // A file's whole contents as they are now ("" when it is not there).
 std::string fileText(const std::filesystem::path& path);
 
+// Every record of a data set as it is on disk now, in key order.
+std::vector<files::Record> allRecords(const std::filesystem::path& dataSet);
+
 // A key-sequenced file PARTS of the user's own, defined on `work` with the server stopped:
 // records of 23 bytes keyed by their first 4, in a data set at `dataSetPath` (under drive
 // C:, by default the one of partsDataSet).

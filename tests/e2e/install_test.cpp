@@ -214,10 +214,9 @@ TEST(Installation, ASecondInstallationLeavesTheRunningServerServing) {
   const fs::path fileTable = work / "tables" / "FAACTFTB.db";
   const fs::path controlFile = work / "data" / "RECLENS" / "DATA" / "RLFILE.VSM";
   auto everything = [](const fs::path& dataSet) {
-    std::vector<files::Record> all;
-    files::DataSet(dataSet).fetch(std::nullopt, files::DataSet::Seek::AtOrAfter, 1'000'000, std::size_t{1} << 30, all);
     std::vector<std::pair<std::string, std::string>> records;
-    for (files::Record& record : all) records.emplace_back(std::move(record.key), std::move(record.data));
+    for (files::Record& record : e2e::allRecords(dataSet))
+      records.emplace_back(std::move(record.key), std::move(record.data));
     return records;
   };
   const auto tableBefore = everything(fileTable);

@@ -112,11 +112,17 @@ std::string clearedLayoutRecord();
 // pick lists it asks for the names that begin like it.
 bool isGenericName(std::string_view name);
 
+// Whether a byte stands for no character of Latin-1, the server's character set: a control,
+// as a terminal sends for FIELD MARK, DUP or a character its code page cannot carry. No
+// layout name holds one, and a program that writes what was typed into a record takes none
+// as a record byte.
+bool isTypedControl(char byte);
+
 // The menu opens a layout by its name as typed, so a layout's name must be one a user can
 // type there: a name a terminal cannot send, or a generic one, opens no layout.
 enum class LayoutNameFault {
   None,
-  NotTypable,  // holds a character no terminal sends (a control character)
+  NotTypable,  // holds a typed control (isTypedControl)
   Generic,
 };
 LayoutNameFault layoutNameFault(std::string_view name);

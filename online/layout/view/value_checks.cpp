@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "formats/control_file.h"
 #include "layout/field_encoding.h"
 #include "layout_messages.h"
 #include "layout_view.h"
@@ -54,7 +55,7 @@ void LayoutView::reportRow(online::Conversation& c, int row, std::string_view me
 
 bool LayoutView::typedControlRefused(online::Conversation& c, int row) {
   const std::string_view typed = c.map.text(kValueNames[static_cast<std::size_t>(row)]);
-  const auto control = std::find_if(typed.begin(), typed.end(), online::isTypedControl);
+  const auto control = std::find_if(typed.begin(), typed.end(), formats::isTypedControl);
   if (control == typed.end()) return false;
   reportRow(c, row, messages::kInvalidCharacter, valuePosition(row) + static_cast<int>(control - typed.begin()), 'Y');
   return true;

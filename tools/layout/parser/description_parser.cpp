@@ -91,11 +91,10 @@ bool isLiteral(const std::string& word) {
   static constexpr std::string_view kFigurative[] = {
       "ZERO",       "ZEROS",     "ZEROES",     "SPACE", "SPACES", "HIGH-VALUE", "HIGH-VALUES",
       "LOW-VALUE",  "LOW-VALUES", "QUOTE",     "QUOTES", "NULL",  "NULLS"};
-  const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
   const std::size_t quote = word.find_first_of("'\"");
   if (quote != std::string::npos) {
     const std::string_view prefix = std::string_view(word).substr(0, quote);  // X of X'41'
-    return prefix.size() <= 2 && std::all_of(prefix.begin(), prefix.end(), isLetter);
+    return prefix.empty() || isLiteralPrefix(prefix);
   }
   std::string_view number(word);
   if (!number.empty() && (number.front() == '+' || number.front() == '-')) number.remove_prefix(1);

@@ -14,15 +14,6 @@ constexpr std::size_t kLastTextColumn = 72;
 
 bool isQuote(char c) { return c == '\'' || c == '"'; }
 
-// The letters a literal in quotes may begin with: X'41', N'...', Z'...' and the like.
-bool isLiteralPrefix(std::string_view word) {
-  static constexpr std::string_view kPrefixes[] = {"X", "N", "NX", "Z", "G", "B", "BX"};
-  return std::any_of(std::begin(kPrefixes), std::end(kPrefixes), [word](std::string_view prefix) {
-    return std::equal(word.begin(), word.end(), prefix.begin(), prefix.end(),
-                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
-  });
-}
-
 // A period, comma or semicolon followed by a blank or the end of the line separates words;
 // elsewhere it belongs to the word (9.99, ZZ,ZZ9).
 bool separatorAt(const std::string& text, std::size_t p) {
@@ -203,6 +194,14 @@ class Reader {
 };
 
 }  // namespace
+
+bool isLiteralPrefix(std::string_view word) {
+  static constexpr std::string_view kPrefixes[] = {"X", "N", "NX", "Z", "G", "B", "BX"};
+  return std::any_of(std::begin(kPrefixes), std::end(kPrefixes), [word](std::string_view prefix) {
+    return std::equal(word.begin(), word.end(), prefix.begin(), prefix.end(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+  });
+}
 
 std::string quoted(std::string_view text) {
   const bool printable = std::all_of(text.begin(), text.end(), [](char c) {

@@ -18,11 +18,8 @@ std::array<char, 2> byteToHexDigits(char byte);
 // are invalid); leaves it alone otherwise, so a loop over a string keeps a 'Y'.
 void hexDigitCheck(char typed, char& invalid);
 
-// Whether a byte typed into a field stands for no character: a control, as a terminal sends
-// for FIELD MARK, DUP or a character its code page cannot carry. A program that writes what
-// was typed into a record takes none of them as a record byte: it refuses the ENTER with the
-// cursor on the first (kInvalidCharacterText).
-bool isTypedControl(char typed);
+// A program that writes what was typed into a record refuses an ENTER that brought a typed
+// control (formats::isTypedControl) with this text, the cursor on the first.
 inline constexpr std::string_view kInvalidCharacterText = "INVALID CHARACTER AT CURSOR POSITION";
 
 // CommandFieldNumber: the characters from the first to the last one above the blank among

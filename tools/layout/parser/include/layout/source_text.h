@@ -28,6 +28,10 @@ inline constexpr int kTabWidth = 8;
 
 SourceText readSource(std::span<const std::string> lines);
 
+// Whether `word` is one of the letters a literal in quotes may begin with: X'41', N'...',
+// Z'...' and the like. A quote after any other word begins a word of its own.
+bool isLiteralPrefix(std::string_view word);
+
 // Text as a message quotes it: 'WORD', or X'01FF' when it holds bytes that are no text.
 std::string quoted(std::string_view text);
 
